@@ -1,0 +1,44 @@
+# Build helpers shared by every folder.
+set(VELKOR_LIB_DIR ${PROJECT_BINARY_DIR}/lib)
+
+# velkor_library(<target> [DEPENDS <libs>...] [RESOURCES <qrc>...])
+# One shared library from the sources of the calling folder; libraries find each other through $ORIGIN.
+function(velkor_library target)
+  cmake_parse_arguments(A "" "" "DEPENDS;RESOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} SHARED ${srcs} ${A_RESOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${A_DEPENDS})
+  set_target_properties(${target} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${VELKOR_LIB_DIR}
+    BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+endfunction()
+
+# velkor_tests(<target> [DEPENDS <libs>...] [MAIN <source>])
+# One GoogleTest executable from the *Test.cpp files of the calling folder, registered with CTest.
+function(velkor_tests target)
+  cmake_parse_arguments(A "" "MAIN" "DEPENDS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${target} ${srcs} ${A_MAIN})
+  if(A_MAIN)
+    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock ${A_DEPENDS})
+  else()
+    target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${A_DEPENDS})
+  endif()
+  target_compile_definitions(${target} PRIVATE VELKOR_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
+                                               VELKOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set_target_properties(${target} PROPERTIES BUILD_RPATH ${VELKOR_LIB_DIR})
+  include(GoogleTest)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# velkor_fuzzer(<name> <source> DEPENDS <libs>...): a libFuzzer target, built by the fuzz_all target.
+function(velkor_fuzzer name source)
+  cmake_parse_arguments(A "" "" "DEPENDS" ${ARGN})
+  add_executable(fuzz_${name} ${source})
+  target_link_libraries(fuzz_${name} PRIVATE ${A_DEPENDS})
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address)
+  set_target_properties(fuzz_${name} PROPERTIES BUILD_RPATH ${VELKOR_LIB_DIR})
+  add_dependencies(fuzz_all fuzz_${name})
+endfunction()
