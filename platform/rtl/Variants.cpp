@@ -2,11 +2,14 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -104,21 +107,6 @@ QString DateText(TDateTime Value) {
     return t.time().msecsSinceStartOfDay() == 0 ? t.toString(u"dd/MM/yyyy"_s) : t.toString(u"dd/MM/yyyy hh:mm:ss"_s);
 }
 
-bool TryTextToInt64(const QString& Text, qint64& Value) {
-    bool ok = false;
-    Value = Text.trimmed().toLongLong(&ok);
-    return ok;
-}
-
-bool TryTextToFloat(const QString& Text, double& Value) {
-    const QChar sep = FormatSettings().DecimalSeparator;
-    if (sep != u'.' && Text.contains(u'.'))
-        return false;
-    bool ok = false;
-    Value = QString(Text.trimmed()).replace(sep, u'.').toDouble(&ok);
-    return ok;
-}
-
 bool TryTextToDate(const QString& Text, TDateTime& Value) {
     for (const QString& format : {u"dd/MM/yyyy hh:mm:ss"_s, u"dd/MM/yyyy hh:mm"_s, u"dd/MM/yyyy"_s, u"d/M/yyyy"_s}) {
         const QDateTime t = QDateTime::fromString(Text.trimmed(), format);
@@ -182,8 +170,8 @@ qint64 Variant::ToIntegral(TVarType Target) const {
         value = RoundCurrency(Currency::FromScaled(Int()));
     } else if (IsText(FVType)) {
         double real = 0;
-        if (TryTextToInt64(Text(), value)) {
-        } else if (TryTextToFloat(Text(), real)) {
+        if (TryStrToInt64(Text(), value)) {
+        } else if (TryStrToFloat(Text(), real)) {
             value = RoundReal(real);
         } else {
             CastError(Target);
@@ -207,7 +195,7 @@ double Variant::ToReal(TVarType Target) const {
     if (FVType == varCurrency)
         return Currency::FromScaled(Int()).ToDouble();
     double value = 0;
-    if (IsText(FVType) && TryTextToFloat(Text(), value))
+    if (IsText(FVType) && TryStrToFloat(Text(), value))
         return value;
     CastError(Target);
 }
@@ -243,9 +231,9 @@ double Variant::AsDouble() const { return ToReal(varDouble); }
 
 bool Variant::AsBoolean() const {
     if (IsText(FVType)) {
-        if (Text().compare(u"True"_s, Qt::CaseInsensitive) == 0)
+        if (SameText(Text(), u"True"_s))
             return true;
-        if (Text().compare(u"False"_s, Qt::CaseInsensitive) == 0)
+        if (SameText(Text(), u"False"_s))
             return false;
     }
     return ToReal(varBoolean) != 0;
