@@ -118,7 +118,8 @@ private:
 
     using TStorage = std::variant<std::monostate, qint64, double, QString, std::shared_ptr<TVarArrayData>>;
 
-    Variant(TVarType VType, TStorage Data) : FVType(VType), FData(std::move(Data)) {}
+    template <typename T>
+    Variant(TVarType VType, T&& Value) : FVType(VType), FData(std::forward<T>(Value)) {}
 
     qint64 Int() const { return std::get<qint64>(FData); }
     double Real() const { return std::get<double>(FData); }
