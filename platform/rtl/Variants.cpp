@@ -1,7 +1,8 @@
 #include "platform/rtl/Variants.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Formats.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDateTime>
@@ -70,52 +71,17 @@ void CheckRange(qint64 Value, TVarType Target) {
             Overflow();
 }
 
-// Single-precision values print with the digits a float holds.
-double SignificantSingle(double Value) { return QString::number(Value, 'g', 7).toDouble(); }
-
-const QDate& DateBase() {
-    static const QDate base(1899, 12, 30);
-    return base;
-}
-
+// Qt's date-times for Qt properties; TDateTime values carry no time zone and read as local time.
 QDateTime DateToQDateTime(TDateTime Value) {
-    const double whole = std::trunc(Value);
-    qint64 ms = std::llround(std::fabs(Value - whole) * 86400000.0);
-    QDate date = DateBase().addDays(static_cast<qint64>(whole));
-    if (ms >= 86400000) {
-        date = date.addDays(1);
-        ms = 0;
-    }
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    quint16 y, m, d, h, n, sec, ms;
+    DecodeDateTime(Value, y, m, d, h, n, sec, ms);
+    return QDateTime(QDate(y, m, d), QTime(h, n, sec, ms));
 }
 
 TDateTime QDateTimeToDate(const QDateTime& Value) {
-    const double days = static_cast<double>(DateBase().daysTo(Value.date()));
-    const double fraction = Value.time().msecsSinceStartOfDay() / 86400000.0;
-    return days < 0 ? days - fraction : days + fraction;
-}
-
-// Interim text conversions, to be replaced by the runtime's own.
-QString FloatText(double Value) {
-    return QString::number(Value, 'g', 15).replace(u'.', FormatSettings().DecimalSeparator);
-}
-
-QString CurrText(Currency Value) { return FloatText(Value.ToDouble()); }
-
-QString DateText(TDateTime Value) {
-    const QDateTime t = DateToQDateTime(Value);
-    return t.time().msecsSinceStartOfDay() == 0 ? t.toString(u"dd/MM/yyyy"_s) : t.toString(u"dd/MM/yyyy hh:mm:ss"_s);
-}
-
-bool TryTextToDate(const QString& Text, TDateTime& Value) {
-    for (const QString& format : {u"dd/MM/yyyy hh:mm:ss"_s, u"dd/MM/yyyy hh:mm"_s, u"dd/MM/yyyy"_s, u"d/M/yyyy"_s}) {
-        const QDateTime t = QDateTime::fromString(Text.trimmed(), format);
-        if (t.isValid()) {
-            Value = QDateTimeToDate(t);
-            return true;
-        }
-    }
-    return false;
+    const QDate d = Value.date();
+    const QTime t = Value.time();
+    return EncodeDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec());
 }
 
 }  // namespace
@@ -209,13 +175,13 @@ QString Variant::AsString() const {
     case varUInt64:
         return QString::number(static_cast<quint64>(Int()));
     case varSingle:
-        return FloatText(SignificantSingle(Real()));
+        return FloatToStrF(Real(), ffGeneral, 7, 0);  // the digits a single holds
     case varDouble:
-        return FloatText(Real());
+        return FloatToStr(Real());
     case varDate:
-        return DateText(Real());
+        return DateTimeToStr(Real());
     case varCurrency:
-        return CurrText(Currency::FromScaled(Int()));
+        return CurrToStr(Currency::FromScaled(Int()));
     default:
         if (IsIntegral(FVType))
             return QString::number(Int());
@@ -243,7 +209,7 @@ TDateTime Variant::AsDate() const {
     if (!IsText(FVType))
         return ToReal(varDate);
     TDateTime value = 0;
-    if (!TryTextToDate(Text(), value))
+    if (!TryStrToDateTime(Text(), value))
         CastError(varDate);
     return value;
 }
@@ -497,8 +463,8 @@ Variant Variant::FromQVariant(const QVariant& Value) {
     case QMetaType::Double:
         return Variant(Value.toDouble());
     case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        return FromDate(QDateTimeToDate(Value.toDateTime()));
+    case QMetaType::QDate:  // an invalid date is no value
+        return Value.toDateTime().isValid() ? FromDate(QDateTimeToDate(Value.toDateTime())) : Null();
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         QList<Variant> items;

@@ -96,8 +96,8 @@ public:
     const Variant& operator[](int Index) const;
     Variant& operator[](int Index);
 
-    // Qt values: Empty is an invalid QVariant, Null a null std::nullptr_t, dates QDateTime,
-    // currency a double, arrays QVariantList.
+    // Qt values: Empty is an invalid QVariant, Null a std::nullptr_t (an invalid QDateTime
+    // reads back as Null), dates QDateTime in local time, currency a double, arrays QVariantList.
     QVariant ToQVariant() const;
     static Variant FromQVariant(const QVariant& Value);
 

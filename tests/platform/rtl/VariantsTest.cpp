@@ -1,5 +1,6 @@
 #include "platform/rtl/Variants.h"
 
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 
@@ -40,10 +41,6 @@ QString CastError(const char* From, const char* To) {
 
 const QString OutOfBounds = u"EVariantError: Variant or safe array index out of bounds"_s;
 const QString Overflow = u"EVariantError: Variant overflow"_s;
-
-TDateTime DateOf(int Year, int Month, int Day) {
-    return static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(Year, Month, Day)));
-}
 
 // Sets the process decimal separator for one test and puts the default back.
 class DecimalSeparator {
@@ -135,7 +132,7 @@ TEST(Variant, TextUsesTheProcessDecimalSeparator) {
         {Variant(quint64(18446744073709551615ull)), "18446744073709551615"},
         {Variant(true), "True"},
         {Variant(false), "False"},
-        {Variant::FromDate(DateOf(2026, 3, 5)), "05/03/2026"},
+        {Variant::FromDate(EncodeDate(2026, 3, 5)), "05/03/2026"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.value.AsString(), QString::fromUtf8(c.text)) << c.text;
@@ -150,14 +147,16 @@ TEST(Variant, TextUsesTheProcessDecimalSeparator) {
 TEST(Variant, TextToNumbers) {
     EXPECT_EQ(Variant(u"1,5"_s).AsDouble(), 1.5);
     EXPECT_EQ(Variant(u"-12"_s).AsDouble(), -12.0);
+    EXPECT_EQ(Variant(u"007"_s).AsDouble(), 7.0);
     EXPECT_EQ(Variant(u"12,3456"_s).AsCurrency().Scaled(), 123456);
     EXPECT_EQ(Variant(u"7"_s).AsInteger(), 7);
     EXPECT_EQ(Variant(u"7,6"_s).AsInteger(), 8);
-    EXPECT_EQ(Variant(u"05/03/2026"_s).AsDate(), DateOf(2026, 3, 5));
+    EXPECT_EQ(Variant(u"05/03/2026"_s).AsDate(), EncodeDate(2026, 3, 5));
 
     const struct { const char* text; std::function<void(const Variant&)> convert; const char* target; } bad[] = {
         {"1.5", [](const Variant& v) { v.AsDouble(); }, "Double"},  // the point is not the separator
         {"abc", [](const Variant& v) { v.AsDouble(); }, "Double"},
+        {"E12", [](const Variant& v) { v.AsDouble(); }, "Double"},  // a code, not a number
         {"", [](const Variant& v) { v.AsDouble(); }, "Double"},
         {"abc", [](const Variant& v) { v.AsInteger(); }, "Integer"},
         {"abc", [](const Variant& v) { v.AsCurrency(); }, "Currency"},
@@ -304,7 +303,7 @@ TEST(Variant, EqualityAcrossTypes) {
         {Variant(1.5), Variant(u"1,5"_s), true},
         {Variant(Currency::FromDouble(0.1)), Variant(0.1), true},
         {Variant::FromDate(2.0), Variant(2), true},
-        {Variant::FromDate(DateOf(2026, 3, 5)), Variant(u"05/03/2026"_s), true},
+        {Variant::FromDate(EncodeDate(2026, 3, 5)), Variant(u"05/03/2026"_s), true},
         {Variant(true), Variant(-1), true},
         {Variant(true), Variant(u"True"_s), true},
         {Variant(u"abc"_s), Variant(u"ABC"_s), false},
@@ -338,7 +337,7 @@ TEST(Variant, OrderingAcrossTypes) {
     EXPECT_TRUE(Variant(u"10"_s) < Variant(u"9"_s));
     EXPECT_TRUE(Variant(5) > Unassigned());
     EXPECT_TRUE(Variant(-5) < Unassigned());
-    EXPECT_TRUE(Variant::FromDate(DateOf(2026, 1, 1)) < Variant::FromDate(DateOf(2026, 1, 2)));
+    EXPECT_TRUE(Variant::FromDate(EncodeDate(2026, 1, 1)) < Variant::FromDate(EncodeDate(2026, 1, 2)));
     EXPECT_TRUE(Variant(5) <= Variant(5.0));
     EXPECT_TRUE(Variant(5) >= Variant(qint16(5)));
     // Null is unordered against anything but Null.
@@ -357,7 +356,7 @@ TEST(Variant, QVariantRoundTrip) {
         Unassigned(), Null(), Variant(qint16(-2)), Variant(7), Variant(qint64(1) << 40), Variant(qint8(-3)),
         Variant(quint8(200)), Variant(quint16(60000)), Variant(quint32(4000000000u)), Variant(quint64(1) << 63),
         Variant(1.25f), Variant(-2.5), Variant(true), Variant(u"texto"_s),
-        Variant::FromDate(DateOf(2026, 3, 5) + 0.75), Variant::FromDate(-1.25), VarArrayOf({1, u"x"_s, Null()}),
+        Variant::FromDate(EncodeDate(2026, 3, 5) + 0.75), Variant::FromDate(-1.25), VarArrayOf({1, u"x"_s, Null()}),
     };
     for (const Variant& v : cases) {
         const Variant back = Variant::FromQVariant(v.ToQVariant());
@@ -371,9 +370,10 @@ TEST(Variant, QVariantRoundTrip) {
         }
     }
     EXPECT_EQ(Variant::FromDate(-1.25).ToQVariant().toDateTime(), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
-    EXPECT_EQ(Variant::FromDate(DateOf(2026, 3, 5) + 0.5).ToQVariant().toDateTime(),
+    EXPECT_EQ(Variant::FromDate(EncodeDate(2026, 3, 5) + 0.5).ToQVariant().toDateTime(),
               QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
     EXPECT_EQ(Variant(Currency::FromDouble(1.5)).ToQVariant(), QVariant(1.5));
+    EXPECT_TRUE(VarIsNull(Variant::FromQVariant(QDateTime())));
     const Variant list = Variant::FromQVariant(QStringList{u"a"_s, u"b"_s});
     EXPECT_EQ(list[1], u"b"_s);
     EXPECT_EQ(ErrorOf([] { Variant::FromQVariant(QPoint(1, 2)); }),
