@@ -121,10 +121,10 @@ void Variant::CastError(TVarType Target) const {
 }
 
 qint64 Variant::ToIntegral(TVarType Target) const {
+    if (FVType == varEmpty)
+        return 0;
     qint64 value = 0;
-    if (FVType == varEmpty) {
-        value = 0;
-    } else if (FVType == varUInt64) {
+    if (FVType == varUInt64) {
         if (Int() < 0)
             Overflow();
         value = Int();
@@ -136,11 +136,10 @@ qint64 Variant::ToIntegral(TVarType Target) const {
         value = RoundCurrency(Currency::FromScaled(Int()));
     } else if (IsText(FVType)) {
         double real = 0;
-        if (TryStrToInt64(Text(), value)) {
-        } else if (TryStrToFloat(Text(), real)) {
+        if (!TryStrToInt64(Text(), value)) {
+            if (!TryStrToFloat(Text(), real))
+                CastError(Target);
             value = RoundReal(real);
-        } else {
-            CastError(Target);
         }
     } else {
         CastError(Target);

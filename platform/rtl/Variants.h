@@ -144,7 +144,7 @@ struct TVarArrayData {
 
 // An argument passed by reference: the callee reads the caller's variant and may replace it
 // (an out array, a message text). Late-bound calls take every argument this way, as a list
-// built from the caller's variables: Invoke(u"ProgramLogin"_s, {DataIn, DataOut, Msg}).
+// built from the caller's variables: Invoke(Name, {DataIn, DataOut, Msg}).
 // The caller's variables must outlive the call.
 class VariantRef {
 public:
