@@ -148,10 +148,14 @@ TEST(StrToDate, FollowsAChangedShortDateFormat) {
     EXPECT_EQ(StrToDate(U("03/05/99")), EncodeDate(YearOf(Now()) / 100 * 100 + 99, 3, 5));
 }
 
-TEST(StrToDate, SettingsAreRestoredByTheGuard) {
-    EXPECT_EQ(FormatSettings().ShortDateFormat, U("dd/MM/yyyy"));
-    EXPECT_EQ(FormatSettings().DateSeparator, u'/');
-    EXPECT_EQ(FormatSettings().ShortMonthNames[2], U("mar"));
+TEST(StrToDate, SettingsGuardRestoresTheProcessSettings) {
+    {
+        SettingsGuard guard;
+        FormatSettings().ShortDateFormat = U("yyyy-mm-dd");
+        FormatSettings().DateSeparator = u'-';
+    }
+    EXPECT_EQ(DateToStr(Midnight), U("05/03/2026"));
+    EXPECT_EQ(StrToDate(U("05/03/2026")), Midnight);
 }
 
 TEST(StrToDateTime, DateTimeAndTimeAlone) {
