@@ -180,7 +180,9 @@ std::optional<QString> TIniDocument::Value(const QString& Section, const QString
 void TIniDocument::AddSection(const QString& Section) {
     const QString name = Trim(Section);
     CheckSection(name);
-    if (FindSection(name) < 0) FLines.push_back(Classify(u'[' + name + u']'));
+    if (FindSection(name) >= 0) return;
+    FLines.push_back(Classify(u'[' + name + u']'));
+    FFinalLineEnd = true;
 }
 
 void TIniDocument::SetValue(const QString& Section, const QString& Key, const QString& Value) {
@@ -199,6 +201,7 @@ void TIniDocument::SetValue(const QString& Section, const QString& Key, const QS
     for (qsizetype i = header + 1, end = SectionEnd(header); i < end; ++i)
         if (FLines[i].kind == Line::Entry) at = i + 1;
     FLines.insert(FLines.begin() + at, Classify(key + u'=' + QuoteForWrite(Value)));
+    FFinalLineEnd = true;
 }
 
 bool TIniDocument::EraseSection(const QString& Section) {

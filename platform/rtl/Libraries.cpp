@@ -15,8 +15,9 @@ using namespace Qt::StringLiterals;
 namespace vcl {
 namespace {
 
-HMODULE Open(const QString& Path) {
-    return reinterpret_cast<HMODULE>(::dlopen(QFile::encodeName(Path).constData(), RTLD_NOW | RTLD_LOCAL));
+HMODULE Open(const QString& Path, int Flags = 0) {
+    return reinterpret_cast<HMODULE>(
+        ::dlopen(QFile::encodeName(Path).constData(), RTLD_NOW | RTLD_LOCAL | Flags));
 }
 
 bool IsSharedObjectName(const QString& Name) {
@@ -52,6 +53,8 @@ HMODULE LoadLibrary(const QString& FileName) {
     const QString name = IsSharedObjectName(file) ? file : SharedObjectName(file);
     if (file != FileName) return Open(MapPath(ExtractFilePath(FileName) + name));
     if (name == file) return Open(name);
+    // As on Windows, a library the process holds already is the one found.
+    if (const HMODULE h = Open(name, RTLD_NOLOAD)) return h;
     for (const QString& folder : qEnvironmentVariable("VELKOR_LIB_PATH").split(u':', Qt::SkipEmptyParts))
         if (const HMODULE h = LoadFromFolder(folder, name)) return h;
     if (const HMODULE h = LoadFromFolder(CallerFolder(caller), name)) return h;

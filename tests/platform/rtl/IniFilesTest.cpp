@@ -171,7 +171,7 @@ TEST_F(IniFileTest, WritesChangeOnlyTheirLines) {
 
 TEST_F(IniFileTest, LineEndsAndEncodings) {
     const QString lf = FTemp.path() + u"/lf.ini"_s;
-    WriteAll(lf, "[SQL]\nNOM_EMPL=juan%\n");
+    WriteAll(lf, "[SQL]\nNOM_EMPL=juan%");
     TIniFile(lf).WriteString(u"ORDER"_s, u"0"_s, u"NOM_EMPL - DESC"_s);
     EXPECT_EQ(ReadAll(lf), "[SQL]\nNOM_EMPL=juan%\n[ORDER]\n0=NOM_EMPL - DESC\n");
 

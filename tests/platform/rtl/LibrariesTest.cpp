@@ -56,6 +56,17 @@ TEST(LoadLibrary, ThenTheCallersFolder) {
     EXPECT_EQ(LoadedFrom(u"TestLibBeside.dll"_s), other.path() + u"/libTestLibBeside.so"_s);
 }
 
+TEST(LoadLibrary, ALoadedLibraryIsTheOneFound) {
+    ScopedEnv none("VELKOR_LIB_PATH", nullptr);
+    const HMODULE held = LoadLibrary(u"TestLibBeside.dll"_s);
+    ASSERT_NE(held, 0u);
+    QTemporaryDir other;
+    ASSERT_TRUE(QFile::copy(kExeDir + u"/libTestLibBeside.so"_s, other.path() + u"/libTestLibBeside.so"_s));
+    ScopedEnv path("VELKOR_LIB_PATH", other.path().toUtf8());
+    EXPECT_EQ(LoadedFrom(u"TestLibBeside.dll"_s), kExeDir + u"/libTestLibBeside.so"_s);
+    EXPECT_TRUE(FreeLibrary(held));
+}
+
 TEST(LoadLibrary, NamesWithFoldersLoadAsGiven) {
     ScopedEnv none("VELKOR_LIB_PATH", nullptr);
     EXPECT_EQ(LoadedFrom(kTestLibDir + u"/libTestLib.so"_s), kTestLibDir + u"/libTestLib.so"_s);
