@@ -63,7 +63,7 @@ TEST_F(PathsTest, MapPath) {
         {"c:\\Velkor\\..\\..\\etc\\passwd", Root + u"/etc/passwd"_s},  // never above the root
         {"c:\\VelkorX\\a.ini", u"c:/VelkorX/a.ini"_s},
         {"d:\\Velkor\\a.ini", u"d:/Velkor/a.ini"_s},
-        {"/tmp/a\\b.ini", u"/tmp/a/b.ini"_s},
+        {"/data/a\\b.ini", u"/data/a/b.ini"_s},
         {"rel/x.ini", u"rel/x.ini"_s},
     };
     for (const auto& c : cases) EXPECT_EQ(MapPath(QString::fromUtf8(c.given)), c.expected) << c.given;
@@ -144,8 +144,8 @@ TEST(PathText, ExtensionsAndTrailingDelimiters) {
     const struct { const char* given; const char* included; const char* excluded; } trails[] = {
         {"c:\\Velkor", "c:\\Velkor\\", "c:\\Velkor"},
         {"c:\\Velkor\\", "c:\\Velkor\\", "c:\\Velkor"},
-        {"/tmp/x", "/tmp/x/", "/tmp/x"},
-        {"/tmp/x/", "/tmp/x/", "/tmp/x"},
+        {"/data/x", "/data/x/", "/data/x"},
+        {"/data/x/", "/data/x/", "/data/x"},
         {"name", "name/", "name"},
     };
     for (const auto& c : trails) {
