@@ -39,11 +39,19 @@ TPacketField ReadField(const pugi::xml_node& node) {
     f.DataType = FieldTypeOf(type, node.attribute("SUBTYPE").value());
     if (f.DataType == ftUnknown) Invalid(u"field %1 has an unsupported fieldtype \"%2\""_s.arg(f.Name, Text(type)));
     const int width = Width(node, "WIDTH", f.Name);
-    if (f.DataType == ftBCD) {
-        f.Precision = width;
-        f.Size = Width(node, "DECIMALS", f.Name);
-    } else {
-        f.Size = f.DataType == ftWideString ? width / 2 : width;
+    switch (f.DataType) {
+        case ftBCD:
+            f.Precision = width;
+            f.Size = Width(node, "DECIMALS", f.Name);
+            break;
+        case ftWideString: f.Size = width / 2; break;
+        case ftString:
+        case ftFixedChar:
+        case ftMemo:
+        case ftWideMemo:
+        case ftBlob:
+        case ftGraphic: f.Size = width; break;
+        default: break;  // the other kinds have no width
     }
     f.Required = node.attribute("required").as_bool();
     f.ReadOnly = node.attribute("readonly").as_bool();
