@@ -6,7 +6,9 @@
 #include <pugixml.hpp>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -75,6 +77,7 @@ class RowReader {
 public:
     explicit RowReader(const std::vector<TPacketField>& Fields) : FFields(Fields) {
         for (const TPacketField& f : Fields) FNames.push_back(f.Name.toStdString());
+        FTexts.resize(Fields.size());
     }
 
     TPacketRow Read(const pugi::xml_node& node, size_t number) {
@@ -91,7 +94,7 @@ public:
                 next = size_t(index) + 1;
                 Variant& v = row.Values[size_t(index)];
                 if (!v.IsEmpty()) Fail(number, u"field %1 appears twice"_s.arg(FFields[size_t(index)].Name));
-                if (!ReadPacketValue(FFields[size_t(index)].DataType, value, v))
+                if (!ReadValue(size_t(index), value, v))
                     Fail(number, u"invalid value \"%1\" for field %2"_s.arg(Text(value), FFields[size_t(index)].Name));
             } else if (std::strcmp(name, RowStateAttribute) == 0) {
                 const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), row.RowState);
@@ -115,11 +118,36 @@ public:
     }
 
 private:
+    // Texts repeat down a column (company, employee, contract, concept names): equal texts share one
+    // string, up to a bound of distinct texts per field.
+    bool ReadValue(size_t index, std::string_view text, Variant& v) {
+        const TFieldType type = FFields[index].DataType;
+        if (type != ftString && type != ftFixedChar && type != ftWideString) return ReadPacketValue(type, text, v);
+        Shared& shared = FTexts[index];
+        if (text != shared.LastText) {
+            if (const auto found = shared.Texts.find(text); found != shared.Texts.end()) {
+                shared.Last = found->second;
+            } else {
+                shared.Last = QString::fromUtf8(text.data(), qsizetype(text.size()));
+                if (shared.Texts.size() < MaxSharedTexts) shared.Texts.emplace(text, shared.Last);
+            }
+            shared.LastText = text;
+        }
+        v = Variant(shared.Last);
+        return true;
+    }
+
     int Find(const char* name, size_t next) const {
-        if (next < FNames.size() && std::strcmp(name, FNames[next].c_str()) == 0) return int(next);
+        if (next < FNames.size() && Same(name, FNames[next])) return int(next);
         for (size_t i = 0; i < FNames.size(); ++i)
-            if (std::strcmp(name, FNames[i].c_str()) == 0) return int(i);
+            if (Same(name, FNames[i])) return int(i);
         return -1;
+    }
+
+    static bool Same(const char* name, const std::string& field) {
+        for (const char c : field)
+            if (*name++ != c) return false;
+        return *name == 0;
     }
 
     void MarkNulls(TPacketRow& row, std::string_view list, size_t number) const {
@@ -138,8 +166,16 @@ private:
 
     [[noreturn]] static void Fail(size_t number, const QString& what) { Invalid(u"row %1: "_s.arg(number) + what); }
 
+    static constexpr size_t MaxSharedTexts = 1024;
+
     const std::vector<TPacketField>& FFields;
     std::vector<std::string> FNames;
+    struct Shared {
+        std::unordered_map<std::string_view, QString> Texts;  // keys point into the document
+        std::string_view LastText;  // the previous row's text, checked before the map
+        QString Last;
+    };
+    std::vector<Shared> FTexts;
 };
 
 }  // namespace
@@ -161,8 +197,10 @@ TDataPacket ReadDataPacket(const char* Data, size_t Size) {
         packet.Params.emplace_back(Text(a.name()), Text(a.value()));
 
     RowReader rows(packet.Fields);
+    const pugi::xml_node rowdata = root.child("ROWDATA");
+    packet.Rows.reserve(size_t(std::distance(rowdata.begin(), rowdata.end())));
     size_t number = 0;
-    for (const pugi::xml_node& node : root.child("ROWDATA").children()) {
+    for (const pugi::xml_node& node : rowdata.children()) {
         if (node.type() != pugi::node_element) continue;
         ++number;
         if (std::strcmp(node.name(), "ROW") != 0) Invalid(u"unexpected element %1 in ROWDATA"_s.arg(Text(node.name())));

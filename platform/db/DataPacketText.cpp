@@ -100,7 +100,34 @@ bool ReadInteger(std::string_view s, T& out) {
     return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
 
+// Plain decimals of up to 15 digits are a correctly rounded quotient of two exact doubles;
+// anything else goes to the full conversion.
+bool ReadShortDecimal(std::string_view s, double& out) {
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t i = s.size() > 0 && s[0] == '-' ? 1 : 0;
+    const bool negative = i == 1;
+    qint64 mantissa = 0;
+    int digits = 0, decimals = -1;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else if (c >= '0' && c <= '9') {
+            if (++digits > 15) return false;
+            mantissa = mantissa * 10 + (c - '0');
+            if (decimals >= 0) ++decimals;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0) return false;
+    const double value = double(mantissa) / powers[std::max(decimals, 0)];
+    out = negative ? -value : value;
+    return true;
+}
+
 bool ReadDouble(std::string_view s, double& out) {
+    if (ReadShortDecimal(s, out)) return true;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && !s.empty() && std::isfinite(out);
 }
