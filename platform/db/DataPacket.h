@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/db/FieldTypes.h"
-#include "platform/db/PacketVariant.h"
+#include "platform/rtl/Variants.h"
 
 #include <QByteArray>
 #include <QString>
@@ -61,8 +61,11 @@ struct TPacketField {
     friend bool operator==(const TPacketField&, const TPacketField&) = default;
 };
 
-// Values by field index. Strings, memos: string; blobs: bytes; dates and times: date; BCD and
-// currency: currency; small integers I2, integers and words I4, large integers I8.
+// Values by field index, as the reader makes them: strings and memos varUString; blobs and graphics
+// varString holding one character per byte (the writer also takes a variant array of bytes); dates
+// and times varDate; BCD and currency varCurrency; small integers varSmallint, integers and words
+// varInteger, large integers varInt64; floats varDouble; Booleans varBoolean. The writer converts any
+// variant that converts to the field's kind.
 struct TPacketRow {
     int RowState = rsUnmodified;
     std::vector<Variant> Values;

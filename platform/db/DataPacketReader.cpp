@@ -93,7 +93,7 @@ public:
             if (index >= 0) {
                 next = size_t(index) + 1;
                 Variant& v = row.Values[size_t(index)];
-                if (!v.IsEmpty()) Fail(number, u"field %1 appears twice"_s.arg(FFields[size_t(index)].Name));
+                if (!VarIsEmpty(v)) Fail(number, u"field %1 appears twice"_s.arg(FFields[size_t(index)].Name));
                 if (!ReadValue(size_t(index), value, v))
                     Fail(number, u"invalid value \"%1\" for field %2"_s.arg(Text(value), FFields[size_t(index)].Name));
             } else if (std::strcmp(name, RowStateAttribute) == 0) {
@@ -112,7 +112,7 @@ public:
         } else {
             if (hasNulls) Fail(number, u"NullFields outside a modified row"_s);
             for (Variant& v : row.Values)
-                if (v.IsEmpty()) v = Variant::Null();
+                if (VarIsEmpty(v)) v = Null();
         }
         return row;
     }
@@ -158,9 +158,9 @@ private:
             if (name.empty()) continue;
             const int index = Find(std::string(name).c_str(), 0);
             if (index < 0) Fail(number, u"unknown field %1 in NullFields"_s.arg(Text(name)));
-            if (!row.Values[size_t(index)].IsEmpty())
+            if (!VarIsEmpty(row.Values[size_t(index)]))
                 Fail(number, u"field %1 is both null and valued"_s.arg(Text(name)));
-            row.Values[size_t(index)] = Variant::Null();
+            row.Values[size_t(index)] = Null();
         }
     }
 

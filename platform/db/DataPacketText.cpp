@@ -1,6 +1,7 @@
 #include "platform/db/DataPacketText.h"
 
 #include "platform/db/DataPacket.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QStringDecoder>
@@ -15,37 +16,6 @@ namespace vcl {
 
 namespace {
 
-constexpr qint64 MsPerDay = 86400000;
-
-// Days from 1899-12-30 of a civil date (proleptic Gregorian).
-qint64 DaysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const qint64 era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * unsigned(m + (m > 2 ? -3 : 9)) + 2) / 5 + unsigned(d) - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + qint64(doe) - 719468 + 25569;  // 25569: 1899-12-30 to 1970-01-01
-}
-
-void CivilFromDays(qint64 days, int& y, int& m, int& d) {
-    const qint64 z = days - 25569 + 719468;
-    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = unsigned(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = int(doy - (153 * mp + 2) / 5 + 1);
-    m = int(mp < 10 ? mp + 3 : mp - 9);
-    y = int(yoe + era * 400 + (m <= 2));
-}
-
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysInMonth(int y, int m) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeap(y) ? 29 : days[m - 1];
-}
-
 // Exactly Count digits at Pos; false otherwise.
 bool Digits(std::string_view s, size_t pos, size_t count, int& out) {
     if (pos + count > s.size()) return false;
@@ -57,41 +27,21 @@ bool Digits(std::string_view s, size_t pos, size_t count, int& out) {
     return true;
 }
 
-bool ReadDate(std::string_view s, qint64& days) {
+// "yyyymmdd".
+bool ReadDate(std::string_view s, TDateTime& date) {
     int y, m, d;
-    if (!Digits(s, 0, 4, y) || !Digits(s, 4, 2, m) || !Digits(s, 6, 2, d)) return false;
-    if (y < 1 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return false;
-    days = DaysFromCivil(y, m, d);
-    return true;
+    return s.size() == 8 && Digits(s, 0, 4, y) && Digits(s, 4, 2, m) && Digits(s, 6, 2, d) &&
+           TryEncodeDate(y, m, d, date);
 }
 
 // "hh:nn:ss" with optional "zzz".
-bool ReadTime(std::string_view s, qint64& ms) {
+bool ReadTime(std::string_view s, TDateTime& time) {
     int h, n, sec, z = 0;
     if (s.size() != 8 && s.size() != 11) return false;
     if (!Digits(s, 0, 2, h) || s[2] != ':' || !Digits(s, 3, 2, n) || s[5] != ':' || !Digits(s, 6, 2, sec))
         return false;
     if (s.size() == 11 && !Digits(s, 8, 3, z)) return false;
-    if (h > 23 || n > 59 || sec > 59) return false;
-    ms = ((h * 60 + n) * 60 + sec) * 1000LL + z;
-    return true;
-}
-
-// The platform's encoding: the day, then the time of day as a fraction away from zero.
-TDateTime Compose(qint64 days, qint64 ms) {
-    const double frac = double(ms) / double(MsPerDay);
-    return days >= 0 ? double(days) + frac : double(days) - frac;
-}
-
-void Decompose(TDateTime value, qint64& days, qint64& ms) {
-    if (!std::isfinite(value) || std::fabs(value) > 3e6)
-        throw EDatabaseError(u"Invalid date and time value %1"_s.arg(value));
-    days = qint64(std::trunc(value));
-    ms = std::llround(std::fabs(value - double(days)) * double(MsPerDay));
-    if (ms >= MsPerDay) {  // rounded up to the next midnight
-        ms -= MsPerDay;
-        days += 1;
-    }
+    return TryEncodeTime(h, n, sec, z, time);
 }
 
 template <class T>
@@ -239,24 +189,42 @@ QByteArray CurrencyText(Currency c) {
 }
 
 qint64 RangedInteger(const Variant& v, qint64 low, qint64 high) {
-    const qint64 n = v.ToInt64();
+    const qint64 n = v.AsInt64();
     if (n < low || n > high) throw EDatabaseError(u"Value %1 is out of range"_s.arg(n));
     return n;
 }
 
-QByteArray DateText(qint64 days) {
-    int y, m, d;
-    CivilFromDays(days, y, m, d);
-    if (y < 1 || y > 9999) throw EDatabaseError(u"Date out of range"_s);
-    return QByteArray::number(y).rightJustified(4, '0') + QByteArray::number(m).rightJustified(2, '0') +
-           QByteArray::number(d).rightJustified(2, '0');
+QByteArray DateText(TDateTime value) {
+    quint16 y, m, d;
+    DecodeDate(value, y, m, d);
+    if (y == 0) throw EDatabaseError(u"Date out of range"_s);
+    char buf[16];
+    return QByteArray(buf, std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d));
 }
 
-QByteArray TimeText(qint64 ms) {
+QByteArray TimeText(TDateTime value) {
+    quint16 h, n, sec, z;
+    DecodeTime(value, h, n, sec, z);
     char buf[16];
-    const int n = std::snprintf(buf, sizeof buf, "%02d:%02d:%02d%03d", int(ms / 3600000), int(ms / 60000 % 60),
-                                int(ms / 1000 % 60), int(ms % 1000));
-    return QByteArray(buf, n);
+    return QByteArray(buf, std::snprintf(buf, sizeof buf, "%02d:%02d:%02d%03d", h, n, sec, z));
+}
+
+// Blobs travel in a variant as the platform's byte strings, one character per byte; a variant array
+// of bytes is taken too.
+QByteArray BlobBytes(const Variant& v) {
+    QByteArray bytes;
+    if (VarIsArray(v)) {
+        for (int i = VarArrayLowBound(v); i <= VarArrayHighBound(v); ++i) {
+            const qint32 b = v[i].AsInteger();
+            if (b < 0 || b > 255) throw EDatabaseError(u"Blob element %1 is not a byte"_s.arg(b));
+            bytes += char(b);
+        }
+        return bytes;
+    }
+    const QString text = v.AsString();
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF) throw EDatabaseError(u"Blob text holds a character beyond one byte"_s);
+    return text.toLatin1();
 }
 
 }  // namespace
@@ -291,24 +259,17 @@ bool ReadPacketValue(TFieldType DataType, std::string_view s, Variant& Value) {
             Value = Variant(b);
             return true;
         }
-        case ftDate: {
-            qint64 days;
-            if (s.size() != 8 || !ReadDate(s, days)) return false;
-            Value = Variant::FromDate(Compose(days, 0));
-            return true;
-        }
-        case ftTime: {
-            qint64 ms;
-            if (!ReadTime(s, ms)) return false;
-            Value = Variant::FromDate(Compose(0, ms));
-            return true;
-        }
+        case ftDate:
+        case ftTime:
         case ftDateTime:
         case ftTimeStamp: {
-            qint64 days, ms;
-            if (s.size() < 9 || s[8] != 'T' || !ReadDate(s.substr(0, 8), days) || !ReadTime(s.substr(9), ms))
-                return false;
-            Value = Variant::FromDate(Compose(days, ms));
+            TDateTime date = 0, time = 0;
+            const bool read = DataType == ftDate   ? ReadDate(s, date)
+                              : DataType == ftTime ? ReadTime(s, time)
+                                                   : s.size() > 9 && s[8] == 'T' && ReadDate(s.substr(0, 8), date) &&
+                                                         ReadTime(s.substr(9), time);
+            if (!read) return false;
+            Value = Variant::FromDate(ComposeDateTime(date, time));
             return true;
         }
         case ftString:
@@ -330,7 +291,7 @@ bool ReadPacketValue(TFieldType DataType, std::string_view s, Variant& Value) {
         case ftGraphic: {
             QByteArray bytes;
             if (!ReadBase64(s, bytes)) return false;
-            Value = Variant(bytes);
+            Value = Variant::FromString(QString::fromLatin1(bytes), varString);
             return true;
         }
         case ftUnknown: break;
@@ -344,32 +305,26 @@ QByteArray PacketValueText(TFieldType DataType, const Variant& v) {
         case ftInteger:
             return Number(RangedInteger(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
         case ftWord: return Number(RangedInteger(v, 0, 65535));
-        case ftLargeint: return Number(v.ToInt64());
-        case ftFloat: return DoubleText(v.ToDouble());
+        case ftLargeint: return Number(v.AsInt64());
+        case ftFloat: return DoubleText(v.AsDouble());
         case ftCurrency:
-        case ftBCD: return CurrencyText(v.ToCurrency());
-        case ftBoolean: return v.ToBool() ? "TRUE" : "FALSE";
-        case ftDate:
-        case ftTime:
+        case ftBCD: return CurrencyText(v.AsCurrency());
+        case ftBoolean: return v.AsBoolean() ? "TRUE" : "FALSE";
+        case ftDate: return DateText(v.AsDate());
+        case ftTime: return TimeText(v.AsDate());
         case ftDateTime:
-        case ftTimeStamp: {
-            qint64 days, ms;
-            Decompose(v.ToDouble(), days, ms);
-            if (DataType == ftDate) return DateText(days);
-            if (DataType == ftTime) return TimeText(ms);
-            return DateText(days) + 'T' + TimeText(ms);
-        }
+        case ftTimeStamp: return DateText(v.AsDate()) + 'T' + TimeText(v.AsDate());
         case ftString:
         case ftFixedChar:
-        case ftWideString: return v.ToString().toUtf8();
-        case ftMemo: return v.ToString().toUtf8().toBase64();
+        case ftWideString: return v.AsString().toUtf8();
+        case ftMemo: return v.AsString().toUtf8().toBase64();
         case ftWideMemo: {
             QStringEncoder encode(QStringEncoder::Utf16LE, QStringEncoder::Flag::Stateless);
-            QByteArray bytes = encode(v.ToString());
+            QByteArray bytes = encode(v.AsString());
             return bytes.toBase64();
         }
         case ftBlob:
-        case ftGraphic: return v.ToBytes().toBase64();
+        case ftGraphic: return BlobBytes(v).toBase64();
         case ftUnknown: PacketTypeOf(DataType);  // raises
     }
     return {};

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/db/FieldTypes.h"
-#include "platform/db/PacketVariant.h"
+#include "platform/rtl/Variants.h"
 
 #include <QByteArray>
 #include <string_view>

@@ -89,8 +89,8 @@ private:
         for (size_t i = 0; i < row.Values.size(); ++i) {
             const Variant& v = row.Values[i];
             const TPacketField& f = FPacket.Fields[i];
-            if (v.IsEmpty()) continue;
-            if (v.IsNull()) {
+            if (VarIsEmpty(v)) continue;
+            if (VarIsNull(v)) {
                 if (modified) nulls += (nulls.isEmpty() ? "" : " ") + f.Name.toUtf8();
                 continue;
             }

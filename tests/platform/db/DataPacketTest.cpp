@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
-// Readable failure messages for texts.
+// Readable failure messages for texts and variants.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+namespace vcl {
+inline void PrintTo(const Variant& v, std::ostream* os) {
+    *os << VarTypeAsText(v.VarType()).toStdString() << " " << VarToStr(v).toStdString();
+}
+}  // namespace vcl
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -48,6 +53,8 @@ std::vector<TPacketField> AllKinds() {
         {u"BOOL"_s, ftBoolean},
     };
 }
+
+Variant Blob(const QByteArray& bytes) { return Variant::FromString(QString::fromLatin1(bytes), varString); }
 
 QByteArray AllBytes() {
     QByteArray b;
@@ -96,8 +103,8 @@ TEST(DataPacket, EveryKindRoundTripsWithNulls) {
         Variant(u"Identificación 中文 😀"_s),
         Variant(u"memo\r\nñ"_s),
         Variant(u"wide 😀"_s),
-        Variant(AllBytes()),
-        Variant(QByteArray()),
+        Blob(AllBytes()),
+        Blob(QByteArray()),
         Variant::FromDate(2958465.0),  // 9999-12-31
         Variant::FromDate(Ms(25745123)),
         Variant::FromDate(-1.25),  // 1899-12-29 06:00: the fraction counts away from zero
@@ -105,7 +112,7 @@ TEST(DataPacket, EveryKindRoundTripsWithNulls) {
         Variant(false),
     };
     packet.Rows.push_back({rsUnmodified, extremes});
-    packet.Rows.push_back({rsUnmodified, std::vector<Variant>(extremes.size(), Variant::Null())});
+    packet.Rows.push_back({rsUnmodified, std::vector<Variant>(extremes.size(), Null())});
 
     const QByteArray xml = WriteDataPacket(packet);
     const TDataPacket back = ReadDataPacket(xml);
@@ -114,7 +121,9 @@ TEST(DataPacket, EveryKindRoundTripsWithNulls) {
     ASSERT_EQ(back.Rows.size(), 2u);
     for (size_t i = 0; i < extremes.size(); ++i) {
         EXPECT_EQ(back.Rows[0].Values[i], extremes[i]) << packet.Fields[i].Name.toStdString() << "\n" << xml.constData();
-        EXPECT_TRUE(back.Rows[1].Values[i].IsNull()) << packet.Fields[i].Name.toStdString();
+        // Equality crosses numeric types; the reader's types are part of the contract.
+        EXPECT_EQ(back.Rows[0].Values[i].VarType(), extremes[i].VarType()) << packet.Fields[i].Name.toStdString();
+        EXPECT_TRUE(VarIsNull(back.Rows[1].Values[i])) << packet.Fields[i].Name.toStdString();
     }
     EXPECT_TRUE(RowData(xml).endsWith("<ROW/>")) << "nulls are absent attributes";
 }
@@ -136,7 +145,7 @@ TEST(DataPacket, ValueTextsOfThePublicFormat) {
         {ftTimeStamp, Variant::FromDate(45000 + 86399999.6 / 86400000), "20230316T00:00:00000"},  // rounds into the next day
         {ftMemo, Variant(u"ñ"_s), "w7E="},
         {ftWideMemo, Variant(u"ñ"_s), "8QA="},
-        {ftBlob, Variant(QByteArray("\x00\xff", 2)), "AP8="},
+        {ftBlob, Blob(QByteArray("\x00\xff", 2)), "AP8="},
     };
     for (const auto& c : cases) EXPECT_EQ(PacketValueText(c.type, c.value), QByteArray(c.text)) << c.text;
 }
@@ -244,9 +253,9 @@ TEST(DataPacket, DeltaEncoding) {
     delta.Fields = {{u"ID"_s, ftInteger}, {u"NAME"_s, ftString, 10}, {u"AGE"_s, ftInteger}};
     delta.SetParam(u"DATASET_DELTA"_s, u"1"_s);
     delta.Rows = {
-        {rsInserted, {Variant(qint32(2)), Variant(u"JOHN"_s), Variant::Null()}},
+        {rsInserted, {Variant(qint32(2)), Variant(u"JOHN"_s), Null()}},
         {rsOriginal, {Variant(qint32(1)), Variant(u"PETER"_s), Variant(qint32(10))}},
-        {rsModified, {Variant(), Variant::Null(), Variant(qint32(20))}},  // NAME blanked, ID unchanged
+        {rsModified, {Variant(), Null(), Variant(qint32(20))}},  // NAME blanked, ID unchanged
         {rsDeleted, {Variant(qint32(3)), Variant(u"ANA"_s), Variant(qint32(30))}},
     };
     const QByteArray xml = WriteDataPacket(delta);
@@ -265,8 +274,8 @@ TEST(DataPacket, DeltaEncoding) {
         for (size_t f = 0; f < delta.Fields.size(); ++f)
             EXPECT_EQ(back.Rows[r].Values[f], delta.Rows[r].Values[f]) << "row " << r << " field " << f;
     }
-    EXPECT_TRUE(back.Rows[0].Values[2].IsNull()) << "an inserted row's absent field is Null";
-    EXPECT_TRUE(back.Rows[2].Values[0].IsEmpty()) << "a modified row's absent field is unchanged";
+    EXPECT_TRUE(VarIsNull(back.Rows[0].Values[2])) << "an inserted row's absent field is Null";
+    EXPECT_TRUE(VarIsEmpty(back.Rows[2].Values[0])) << "a modified row's absent field is unchanged";
 }
 
 TEST(DataPacket, MalformedPacketsNameTheFault) {
@@ -323,22 +332,22 @@ TEST(DataPacket, UnwritablePacketsNameTheField) {
     };
     TDataPacket short_ = packetOf({u"A"_s, ftInteger}, Variant(qint32(1)));
     short_.Rows[0].Values.clear();
-    TDataPacket twice = packetOf({u"A"_s, ftInteger}, Variant::Null());
+    TDataPacket twice = packetOf({u"A"_s, ftInteger}, Null());
     twice.Fields.push_back({u"a"_s, ftInteger});
     twice.Rows.clear();
-    TDataPacket badParam = packetOf({u"A"_s, ftInteger}, Variant::Null());
+    TDataPacket badParam = packetOf({u"A"_s, ftInteger}, Null());
     badParam.SetParam(u"1X"_s, u"v"_s);
     const struct { TDataPacket packet; const char* message; } cases[] = {
         {packetOf({u"TXT"_s, ftString, 10}, Variant(u"a\x01"_s)),
          "Field TXT holds a control character a data packet cannot carry"},
-        {packetOf({u"NOM EMPL"_s, ftString, 10}, Variant::Null()),
+        {packetOf({u"NOM EMPL"_s, ftString, 10}, Null()),
          "The field name \"NOM EMPL\" cannot travel in a data packet"},
-        {packetOf({u"NullFields"_s, ftString, 10}, Variant::Null()), "Field name NullFields is reserved in data packets"},
+        {packetOf({u"NullFields"_s, ftString, 10}, Null()), "Field name NullFields is reserved in data packets"},
         {packetOf({u"S"_s, ftSmallint}, Variant(qint32(40000))),
          "Field S cannot be written to a data packet: Value 40000 is out of range"},
         {packetOf({u"F"_s, ftFloat}, Variant(std::numeric_limits<double>::infinity())),
          "Field F cannot be written to a data packet: Invalid floating point value inf"},
-        {packetOf({u"U"_s, ftUnknown}, Variant::Null()), "Field type 0 cannot travel in a data packet"},
+        {packetOf({u"U"_s, ftUnknown}, Null()), "Field type 0 cannot travel in a data packet"},
         {short_, "Data packet row 1 has 0 values for 1 fields"},
         {twice, "Field a appears twice in the data packet"},
         {badParam, "The parameter name \"1X\" cannot travel in a data packet"},
