@@ -57,6 +57,9 @@ public:
     void RemoveFreeNotification(TComponent* AComponent);
 
     TComponentState ComponentState() const { return FComponentState; }
+    // Runs once the constructor chain is complete (CreateForm calls it): forms and data
+    // modules read their resources here.
+    virtual void AfterConstruction() {}
 
     // The visual parent for streaming; only controls have one.
     virtual TComponent* GetParentComponent() const { return nullptr; }
