@@ -2,44 +2,16 @@
 
 #include "platform/com/ComRegistry.h"
 #include "platform/com/Transport.h"
+#include "platform/db/DataPacketReader.h"
+#include "platform/db/DataPacketWriter.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vcl {
 
-TDCOMConnection::TDCOMConnection(TComponent* AOwner) : TComponent(AOwner) {
-    RegisterEvent(u"OnBeforeConnect"_s, OnBeforeConnect);
-    RegisterEvent(u"OnAfterConnect"_s, OnAfterConnect);
-    RegisterEvent(u"OnBeforeDisconnect"_s, OnBeforeDisconnect);
-    RegisterEvent(u"OnAfterDisconnect"_s, OnAfterDisconnect);
-}
+TDCOMConnection::TDCOMConnection(TComponent* AOwner) : TCustomRemoteServer(AOwner) {}
 
-TDCOMConnection::~TDCOMConnection() {
-    Destroying();
-    FAppServer = {};  // no events while going
-}
-
-void TDCOMConnection::SetConnected(bool Value) {
-    if (ComponentState() & csLoading) {
-        FStreamedConnected = Value;
-        return;
-    }
-    if (Value == Connected()) return;
-    if (Value) {
-        OnBeforeConnect(this);
-        DoConnect();
-        OnAfterConnect(this);
-    } else {
-        OnBeforeDisconnect(this);
-        DoDisconnect();
-        OnAfterDisconnect(this);
-    }
-}
-
-void TDCOMConnection::Loaded() {
-    TComponent::Loaded();
-    if (FStreamedConnected) SetConnected(true);
-}
+TDCOMConnection::~TDCOMConnection() { FAppServer = {}; }  // no events while going
 
 void TDCOMConnection::SetComputerName(const QString& Value) {
     if (Value == FComputerName) return;
@@ -86,5 +58,47 @@ TGUID TDCOMConnection::ServerCLSID() const {
 void TDCOMConnection::DoConnect() { FAppServer = TDispatchRef(CreateRemoteComObject(FComputerName, ServerCLSID())); }
 
 void TDCOMConnection::DoDisconnect() { FAppServer = {}; }
+
+Variant TDCOMConnection::ProviderCall(const QString& Method, TVariantArgs Args) {
+    const TDispatchRef server = AppServer();
+    try {
+        return server.Invoke(Method, std::move(Args));
+    } catch (const EOleError& E) {
+        throw EDatabaseError(E.Message());
+    }
+}
+
+QStringList TDCOMConnection::GetProviderNames() {
+    const Variant names = ProviderCall(u"AS_GetProviderNames"_s, {});
+    QStringList list;
+    if (VarIsArray(names))
+        for (int i = VarArrayLowBound(names); i <= VarArrayHighBound(names); ++i) list << names[i].AsString();
+    return list;
+}
+
+TDataPacket TDCOMConnection::GetRecords(const QString& ProviderName, const QString& CommandText, TParamList& Params) {
+    Variant provider = ProviderName, command = CommandText, params = PackParams(Params);
+    const Variant packet = ProviderCall(u"AS_GetRecords"_s, {provider, command, params});
+    Params = UnpackParams(params);
+    return ReadDataPacket(packet.AsString().toUtf8());
+}
+
+TApplyUpdatesResult TDCOMConnection::ApplyUpdates(const QString& ProviderName, const TDataPacket& Delta,
+                                                  int MaxErrors) {
+    Variant provider = ProviderName, delta = QString::fromUtf8(WriteDataPacket(Delta)), max = MaxErrors, count = 0;
+    const Variant errors = ProviderCall(u"AS_ApplyUpdates"_s, {provider, delta, max, count});
+    return {count.AsInteger(), UnpackUpdateErrors(errors)};
+}
+
+TParamList TDCOMConnection::GetParams(const QString& ProviderName) {
+    Variant provider = ProviderName;
+    return UnpackParams(ProviderCall(u"AS_GetParams"_s, {provider}));
+}
+
+void TDCOMConnection::Execute(const QString& ProviderName, const QString& CommandText, TParamList& Params) {
+    Variant provider = ProviderName, command = CommandText, params = PackParams(Params);
+    ProviderCall(u"AS_Execute"_s, {provider, command, params});
+    Params = UnpackParams(params);
+}
 
 }  // namespace vcl

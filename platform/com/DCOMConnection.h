@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/com/Dispatch.h"
+#include "platform/db/Provider.h"
 #include "platform/rtl/Guid.h"
-#include "platform/vcl/Component.h"
 
 #include <QString>
 
@@ -9,10 +9,10 @@ namespace vcl {
 
 // The connection to an application server object, addressed by class id or ProgID (each
 // setter keeps the other in step through the class registry) on ComputerName (empty: this
-// machine). Each connection makes its own server object.
-class TDCOMConnection : public TComponent {
+// machine). Each connection makes its own server object. Client datasets on it reach the
+// server's providers through the AS_ methods of the same object.
+class TDCOMConnection : public TCustomRemoteServer, public IAppServerProvider {
     Q_OBJECT
-    Q_PROPERTY(bool Connected READ Connected WRITE SetConnected)
     Q_PROPERTY(QString ComputerName READ ComputerName WRITE SetComputerName)
     Q_PROPERTY(QString ServerGUID READ ServerGUID WRITE SetServerGUID)
     Q_PROPERTY(QString ServerName READ ServerName WRITE SetServerName)
@@ -21,8 +21,6 @@ public:
     explicit TDCOMConnection(TComponent* AOwner);
     ~TDCOMConnection() override;
 
-    bool Connected() const { return FAppServer.Assigned(); }
-    virtual void SetConnected(bool Value);
     const QString& ComputerName() const { return FComputerName; }
     void SetComputerName(const QString& Value);
     // Registry text form with braces; empty while the class id is all zeros.
@@ -34,24 +32,27 @@ public:
     // The server object; connects first when the connection is closed.
     TDispatchRef AppServer();
 
-    TEvent<TObject*> OnBeforeConnect;
-    TEvent<TObject*> OnAfterConnect;
-    TEvent<TObject*> OnBeforeDisconnect;
-    TEvent<TObject*> OnAfterDisconnect;
+    QStringList GetProviderNames() override;
+    TDataPacket GetRecords(const QString& ProviderName, const QString& CommandText, TParamList& Params) override;
+    TApplyUpdatesResult ApplyUpdates(const QString& ProviderName, const TDataPacket& Delta, int MaxErrors) override;
+    TParamList GetParams(const QString& ProviderName) override;
+    void Execute(const QString& ProviderName, const QString& CommandText, TParamList& Params) override;
 
 protected:
-    void Loaded() override;
-    virtual void DoConnect();
-    virtual void DoDisconnect();
+    void DoConnect() override;
+    void DoDisconnect() override;
+    bool GetConnected() const override { return FAppServer.Assigned(); }
+    IAppServerProvider* GetProviderInterface() override { return this; }
 
 private:
     TGUID ServerCLSID() const;
+    // A provider call; the server's refusals come back as EDatabaseError with its text.
+    Variant ProviderCall(const QString& Method, TVariantArgs Args);
 
     QString FComputerName;
     TGUID FServerGUID;
     QString FServerName;
     TDispatchRef FAppServer;
-    bool FStreamedConnected = false;
 };
 
 }  // namespace vcl

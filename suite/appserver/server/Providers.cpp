@@ -74,15 +74,15 @@ const TTableDef& Table(const char* Name) {
     return *std::find_if(tables.begin(), tables.end(), [&](const TTableDef& t) { return qstrcmp(t.Name, Name) == 0; });
 }
 
-const Variant* FindParam(const TProviderParams& Params, const char* Name) {
-    for (const TProviderParam& p : Params)
+const Variant* FindParam(const TParamList& Params, const char* Name) {
+    for (const TParamValue& p : Params)
         if (SameText(p.Name, QLatin1StringView(Name))) return &p.Value;
     return nullptr;
 }
 
-TSqlParams SqlParams(const TProviderParams& Params) {
+TSqlParams SqlParams(const TParamList& Params) {
     TSqlParams out;
-    for (const TProviderParam& p : Params) out.push_back({p.Name, VariantToSql(p.Value)});
+    for (const TParamValue& p : Params) out.push_back({p.Name, VariantToSql(p.Value)});
     return out;
 }
 
@@ -184,17 +184,17 @@ QStringList TServerProviders::ProviderNames() {
 }
 
 TDataPacket TServerProviders::GetRecords(const QString& Provider, const QString& CommandText,
-                                         const TProviderParams& Params) {
+                                         const TParamList& Params) {
     const TProviderDef& def = Definition(Provider);
     if (def.Kind == TProviderKind::Own) {
         QString sql = QLatin1StringView(def.Select);
         QStringList conditions;
-        TProviderParams used;
+        TParamList used;
         for (const TOwnCondition& c : def.Conditions) {
             const Variant* v = FindParam(Params, c.Param);
             if (!v || VarIsNull(*v) || VarIsEmpty(*v)) continue;
             conditions << QLatin1StringView(c.Condition);
-            used.push_back({QLatin1StringView(c.Param), *v});
+            used.push_back({QLatin1StringView(c.Param), ftUnknown, ptInput, *v});
         }
         if (!conditions.isEmpty()) sql += u" WHERE "_s + conditions.join(u" AND "_s);
         if (def.OrderBy) sql += u" ORDER BY "_s + QLatin1StringView(def.OrderBy);
@@ -203,18 +203,18 @@ TDataPacket TServerProviders::GetRecords(const QString& Provider, const QString&
     return PacketOf(QueryClientSelect(FDb, CommandText, SqlParams(Params), u"El proveedor "_s + Provider));
 }
 
-TProviderParams TServerProviders::GetParams(const QString& Provider) const {
-    TProviderParams params;
-    for (const TOwnCondition& c : Definition(Provider).Conditions) params.push_back({QLatin1StringView(c.Param), Null()});
+TParamList TServerProviders::GetParams(const QString& Provider) const {
+    TParamList params;
+    for (const TOwnCondition& c : Definition(Provider).Conditions)
+        params.push_back({QLatin1StringView(c.Param), ftUnknown, ptInput, Null()});
     return params;
 }
 
-std::vector<TApplyError> TServerProviders::ApplyUpdates(const QString& Provider, const TDataPacket& Delta,
-                                                        int MaxErrors) {
+TApplyUpdatesResult TServerProviders::ApplyUpdates(const QString& Provider, const TDataPacket& Delta, int MaxErrors) {
     const TProviderDef& def = Definition(Provider);
     if (!def.Table) throw ERemoteCallError(u"El proveedor %1 no acepta cambios."_s.arg(Provider));
     TDeltaWriter writer(FDb, Table(def.Table), Delta);
-    std::vector<TApplyError> errors;
+    TApplyUpdatesResult result;
     FDb.StartTransaction();
     try {
         for (std::size_t i = 0; i < Delta.Rows.size(); ++i) {
@@ -233,11 +233,13 @@ std::vector<TApplyError> TServerProviders::ApplyUpdates(const QString& Provider,
             } catch (const Exception& E) {
                 FDb.Exec(u"ROLLBACK TO SAVEPOINT delta_row"_s);
                 FDb.Exec(u"RELEASE SAVEPOINT delta_row"_s);
-                errors.push_back({int(i), E.Message()});
+                result.Errors.push_back({int(i), 1, E.Message(), {}});
+                if (MaxErrors >= 0 && int(result.Errors.size()) > MaxErrors) break;
             }
             if (pair) ++i;
         }
-        if (MaxErrors >= 0 && int(errors.size()) > MaxErrors)
+        result.ErrorCount = int(result.Errors.size());
+        if (MaxErrors >= 0 && result.ErrorCount > MaxErrors)
             FDb.Rollback();
         else
             FDb.Commit();
@@ -245,5 +247,5 @@ std::vector<TApplyError> TServerProviders::ApplyUpdates(const QString& Provider,
         if (FDb.InTransaction()) FDb.Rollback();
         throw;
     }
-    return errors;
+    return result;
 }

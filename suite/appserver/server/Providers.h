@@ -1,23 +1,11 @@
 #pragma once
 #include "platform/db/DataPacket.h"
+#include "platform/db/Provider.h"
 #include "platform/sql/SqlDriver.h"
 
 #include <QString>
 #include <QStringList>
 #include <vector>
-
-struct TProviderParam {
-    QString Name;
-    vcl::Variant Value;
-};
-using TProviderParams = std::vector<TProviderParam>;
-
-// A delta row the server could not apply: the index of its row in the delta (the original row of
-// a modified pair) and the database's reason.
-struct TApplyError {
-    int Row;
-    QString Message;
-};
 
 // Runs a statement a client sent: exactly one SELECT, read-only. Raises ERemoteCallError naming
 // Caller for anything else.
@@ -34,10 +22,11 @@ public:
 
     static QStringList ProviderNames();
 
-    vcl::TDataPacket GetRecords(const QString& Provider, const QString& CommandText, const TProviderParams& Params);
-    TProviderParams GetParams(const QString& Provider) const;
-    // Applies every row it can; with MaxErrors >= 0 more errors than that undo the whole delta.
-    std::vector<TApplyError> ApplyUpdates(const QString& Provider, const vcl::TDataPacket& Delta, int MaxErrors);
+    vcl::TDataPacket GetRecords(const QString& Provider, const QString& CommandText, const vcl::TParamList& Params);
+    vcl::TParamList GetParams(const QString& Provider) const;
+    // Applies the rows in order, each failure an entry of the answer; once more than MaxErrors
+    // (when not -1) have failed it stops and undoes the whole delta.
+    vcl::TApplyUpdatesResult ApplyUpdates(const QString& Provider, const vcl::TDataPacket& Delta, int MaxErrors);
 
 private:
     vcl::TSqlConnection& FDb;

@@ -17,24 +17,6 @@ namespace {
 
 constexpr int DefaultMenuSessionMinutes = 480;
 
-TProviderParams ParamsOf(const Variant& Value) {
-    TProviderParams params;
-    if (!VarIsArray(Value)) return params;
-    for (int i = VarArrayLowBound(Value); i <= VarArrayHighBound(Value); ++i) {
-        const Variant& pair = Value[i];
-        if (!VarIsArray(pair) || VarArrayHighBound(pair) - VarArrayLowBound(pair) < 1)
-            throw ERemoteCallError(u"Los parámetros del proveedor deben ser pares [nombre, valor]."_s);
-        params.push_back({pair[VarArrayLowBound(pair)].AsString(), pair[VarArrayLowBound(pair) + 1]});
-    }
-    return params;
-}
-
-Variant ArrayOfParams(const TProviderParams& Params) {
-    QList<Variant> items;
-    for (const TProviderParam& p : Params) items.append(VarArrayOf({p.Name, p.Value}));
-    return VarArrayOf(items);
-}
-
 }  // namespace
 
 TVNmVolanDmr::TVNmVolanDmr(std::unique_ptr<TSqlConnection> Database) : FDb(std::move(Database)), FProviders(*FDb) {
@@ -103,21 +85,22 @@ void TVNmVolanDmr::RegisterProviderMethods() {
         return VarArrayOf(names);
     });
     RegisterMethod(u"AS_GetParams"_s, 1, [this](TVariantArgs& A) {
-        return ArrayOfParams(FProviders.GetParams(A[0]->AsString()));
+        return PackParams(FProviders.GetParams(A[0]->AsString()));
     });
     RegisterMethod(u"AS_GetRecords"_s, 3, [this](TVariantArgs& A) {
         CheckLoggedIn();
-        return Variant(PacketText(FProviders.GetRecords(A[0]->AsString(), VarToStr(*A[1]), ParamsOf(*A[2]))));
+        return Variant(PacketText(FProviders.GetRecords(A[0]->AsString(), VarToStr(*A[1]), UnpackParams(*A[2]))));
     });
-    // Answers the rows that failed as [[delta row, message]...] and their count in the fourth argument.
+    // Answers the changes that failed (PackUpdateErrors) and their count in the fourth argument.
     RegisterMethod(u"AS_ApplyUpdates"_s, 4, [this](TVariantArgs& A) {
         CheckLoggedIn();
-        const auto errors = FProviders.ApplyUpdates(A[0]->AsString(), ReadDataPacket(A[1]->AsString().toUtf8()),
-                                                    A[2]->AsInteger());
-        QList<Variant> items;
-        for (const TApplyError& e : errors) items.append(VarArrayOf({e.Row, e.Message}));
-        *A[3] = int(errors.size());
-        return VarArrayOf(items);
+        const TApplyUpdatesResult result =
+            FProviders.ApplyUpdates(A[0]->AsString(), ReadDataPacket(A[1]->AsString().toUtf8()), A[2]->AsInteger());
+        *A[3] = result.ErrorCount;
+        return PackUpdateErrors(result.Errors);
+    });
+    RegisterMethod(u"AS_Execute"_s, 3, [](TVariantArgs& A) -> Variant {
+        throw ERemoteCallError(u"El proveedor %1 no ejecuta sentencias."_s.arg(A[0]->AsString()));
     });
 }
 

@@ -53,8 +53,8 @@ TEST_F(DCOMConnection, ClassIdAndProgIdKeptInStep) {
 
 TEST_F(DCOMConnection, ConnectsByProgIdAndCallsLateBound) {
     QStringList events;
-    FConnection.OnAfterConnect = [&](TObject*) { events << u"connect"_s; };
-    FConnection.OnAfterDisconnect = [&](TObject*) { events << u"disconnect"_s; };
+    FConnection.AfterConnect = [&](TObject*) { events << u"connect"_s; };
+    FConnection.AfterDisconnect = [&](TObject*) { events << u"disconnect"_s; };
     FConnection.SetServerName(TScopedComRegistry::TestProgID);
     FConnection.SetConnected(true);
     ASSERT_TRUE(FConnection.Connected());
