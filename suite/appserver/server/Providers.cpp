@@ -221,18 +221,14 @@ TApplyUpdatesResult TServerProviders::ApplyUpdates(const QString& Provider, cons
             const TPacketRow& row = Delta.Rows[i];
             const bool pair = (row.RowState & rsOriginal) && i + 1 < Delta.Rows.size() &&
                               (Delta.Rows[i + 1].RowState & rsModified);
-            FDb.Exec(u"SAVEPOINT delta_row"_s);
-            try {
+            try {  // one statement per change: a failed one leaves the transaction as it was
                 if (pair)
                     writer.Update(row, Delta.Rows[i + 1]);
                 else if (row.RowState & rsInserted)
                     writer.Insert(row);
                 else if (row.RowState & rsDeleted)
                     writer.Delete(row);
-                FDb.Exec(u"RELEASE SAVEPOINT delta_row"_s);
             } catch (const Exception& E) {
-                FDb.Exec(u"ROLLBACK TO SAVEPOINT delta_row"_s);
-                FDb.Exec(u"RELEASE SAVEPOINT delta_row"_s);
                 result.Errors.push_back({int(i), 1, E.Message(), {}});
                 if (MaxErrors >= 0 && int(result.Errors.size()) > MaxErrors) break;
             }
