@@ -4,6 +4,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -42,7 +43,9 @@ QString ComRegistryFileName() {
 
 void RegisterComClass(const TComClassEntry& Entry) {
     const QString section = GUIDToString(Entry.ClassID);
-    TIniFile(ComRegistryFileName()).Modify([&](TIniDocument& Doc) {
+    const QString file = ComRegistryFileName();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    TIniFile(file).Modify([&](TIniDocument& Doc) {
         for (const QString& other : Doc.Sections()) {
             const auto id = SectionGUID(other);
             if (id && *id != Entry.ClassID && SameText(Doc.Value(other, ProgIDKey).value_or(QString()), Entry.ProgID))

@@ -17,6 +17,14 @@ TEST(ComRegistry, LocationFromSettingOrConfigFolder) {
     EXPECT_EQ(ComRegistryFileName(), u"/tmp/cfg/velkor/com-registry.ini"_s);
 }
 
+TEST(ComRegistry, FirstRegistrationMakesTheFolder) {
+    QTemporaryDir dir;
+    ScopedEnv registry("VELKOR_COM_REGISTRY", (dir.path() + u"/velkor/sub/com.ini"_s).toUtf8());
+    const TComClassEntry entry{CreateGUID(), u"A.B"_s, u"libA.so"_s, u"Make"_s, {}};
+    RegisterComClass(entry);
+    EXPECT_EQ(FindComClass(entry.ClassID), entry);
+}
+
 TEST(ComRegistry, ClassIdAndProgIdEachFindTheOther) {
     TScopedComRegistry scoped;
     const TGUID id = StringToGUID(TScopedComRegistry::TestClassID);
