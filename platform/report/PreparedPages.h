@@ -41,7 +41,7 @@ struct TfrxPreparedText {
     TfrxVAlign VAlign = TfrxVAlign::vaTop;
     bool WordWrap = true;
     bool AllowHTML = false;  // honours <b>...</b> only; any other tag prints as it stands
-    double GapX = 2.0;       // inner padding, left and right
+    double GapX = 1.0;       // inner padding, left and right
     double GapY = 1.0;       // inner padding, top and bottom
     double LineSpacing = 2.0;
 };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+inline void PrintTo(const QString& S, std::ostream* Out) { *Out << '"' << S.toStdString() << '"'; }
+
 // Runs a poppler tool on a file and answers its standard output.
 inline QString PopplerOutput(const QString& Tool, const QStringList& Args) {
     QProcess p;
