@@ -8,8 +8,8 @@ namespace vcl {
 enum class TfrxFormatKind { fkText, fkNumeric, fkDateTime };
 
 // A memo's display format. Numeric format strings: "%.Nm" money, "%.Nf" fixed, "%.Nn" fixed
-// with thousands (a width before the dot is allowed and ignored). Date format strings are
-// FormatDateTime's.
+// with thousands (a width before the dot is allowed and ignored), or else a FormatFloat
+// picture. Date format strings are FormatDateTime's.
 struct TfrxFormat {
     TfrxFormatKind Kind = TfrxFormatKind::fkText;
     QString FormatStr;
@@ -19,7 +19,7 @@ inline const QString MoneyFormat = QStringLiteral("%2.2m");
 inline const QString FixedFormat = QStringLiteral("%2.2f");
 inline const QString SlipDateFormat = QStringLiteral("dd/mmm/yyyy");
 
-// Money: the currency string, a blank and the amount with thousands: "$ 1.234,50", "-$ 30,00".
+// Money follows the currency settings: "$ 1.234,50", "$ -30,00" with the Spanish ones.
 QString FormatNumber(const QString& FormatStr, double Value);
 QString FormatDate(const QString& FormatStr, TDateTime Value);
 

@@ -14,7 +14,7 @@ TEST(DisplayFormat, Numbers) {
     } cases[] = {
         {"%2.2m", 1234.5, "$ 1.234,50"},
         {"%2.2m", 1234567.891, "$ 1.234.567,89"},
-        {"%2.2m", -30, "-$ 30,00"},
+        {"%2.2m", -30, "$ -30,00"},
         {"%2.2m", -0.001, "$ 0,00"},  // no sign on a rounded zero
         {"%2.2m", 0, "$ 0,00"},
         {"%2.2f", 1234.5, "1234,50"},
@@ -22,6 +22,7 @@ TEST(DisplayFormat, Numbers) {
         {"%2.2f", -0.5, "-0,50"},
         {"%.0n", 1234567, "1.234.567"},
         {"%2.2n", 999.999, "1.000,00"},  // the carry reaches the thousands
+        {"#,##0.0", 1234.56, "1.234,6"},  // a picture
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatNumber(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.expected))
