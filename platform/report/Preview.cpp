@@ -159,10 +159,10 @@ void TfrxPreviewForm::ZoomChosen(int Index) {
 }
 
 bool TfrxPreviewForm::Find(const QString& Text) {
-    if (Text != FFindText)
-        FFound = {};
+    // The same text again goes on from the last find; else the search starts on the current page.
+    const bool again = FFound.Found() && Text == FFindText && FFound.Page == FPageNo - 1;
     FFindText = Text;
-    const TfrxFoundText found = FPages.Find(Text, FFound);
+    const TfrxFoundText found = FPages.Find(Text, again ? FFound : TfrxFoundText{FPageNo - 1, -1, {}});
     if (!found.Found()) {
         FStatus->setText(u"No se encontró \"%1\"."_s.arg(Text));
         return false;
