@@ -14,8 +14,10 @@ namespace vcl {
 
 namespace {
 
-QPen Pen(const QColor& Color, double Width) {
-    QPen pen(Color, Width);
+bool Visible(TfrxColor Color) { return qAlpha(Color) != 0; }
+
+QPen Pen(TfrxColor Color, double Width) {
+    QPen pen(QColor::fromRgba(Color), Width);
     pen.setCapStyle(Qt::FlatCap);
     return pen;
 }
@@ -35,8 +37,8 @@ struct TObjectPainter {
     bool HTMLTags;
 
     void operator()(const TfrxPreparedText& T) const {
-        if (T.FillColor.isValid())
-            Painter.fillRect(T.Rect, T.FillColor);
+        if (Visible(T.FillColor))
+            Painter.fillRect(T.Rect, QColor::fromRgba(T.FillColor));
         TfrxTextLayout(T, HTMLTags).Draw(Painter);
         PaintFrame(Painter, T.Rect, T.Frame);
     }
@@ -45,8 +47,8 @@ struct TObjectPainter {
         Painter.drawLine(L.From, L.To);
     }
     void operator()(const TfrxPreparedRect& R) const {
-        Painter.setPen(R.Color.isValid() ? Pen(R.Color, R.Width) : QPen(Qt::NoPen));
-        Painter.setBrush(R.FillColor.isValid() ? QBrush(R.FillColor) : QBrush(Qt::NoBrush));
+        Painter.setPen(Visible(R.Color) ? Pen(R.Color, R.Width) : QPen(Qt::NoPen));
+        Painter.setBrush(Visible(R.FillColor) ? QBrush(QColor::fromRgba(R.FillColor)) : QBrush(Qt::NoBrush));
         Painter.drawRect(R.Rect);
         Painter.setBrush(Qt::NoBrush);
     }

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/report/ReportFonts.h"
 
-#include <QColor>
+#include <QRgb>
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
@@ -15,16 +15,23 @@ namespace vcl {
 // Prepared pages: what a report looks like once the engine has placed every object. Positions
 // and sizes are absolute on the page, in report units (ReportUnits.h).
 
-enum class TfrxHAlign { haLeft, haRight, haCenter, haBlock };
-enum class TfrxVAlign { vaTop, vaBottom, vaCenter };
+// Objects are kept small: a report of thousands of pages holds millions of them.
+
+// Colours as ARGB; a zero alpha is no colour (a transparent fill, no outline).
+using TfrxColor = QRgb;
+inline constexpr TfrxColor clNone = 0;
+inline constexpr TfrxColor clBlack = 0xff000000;
+
+enum class TfrxHAlign : quint8 { haLeft, haRight, haCenter, haBlock };
+enum class TfrxVAlign : quint8 { vaTop, vaBottom, vaCenter };
 
 struct TfrxFrame {
     bool Left = false;
     bool Top = false;
     bool Right = false;
     bool Bottom = false;
-    QColor Color = Qt::black;
-    double Width = 1.0;
+    TfrxColor Color = clBlack;
+    float Width = 1.0f;
 
     bool Any() const { return Left || Top || Right || Bottom; }
     static TfrxFrame All() { return {true, true, true, true}; }
@@ -34,30 +41,30 @@ struct TfrxPreparedText {
     QRectF Rect;
     QString Text;  // lines end at CR, LF or CR LF
     TfrxFont Font;
-    QColor Color = Qt::black;
-    QColor FillColor;  // invalid: transparent
+    TfrxColor Color = clBlack;
+    TfrxColor FillColor = clNone;
     TfrxFrame Frame;
     TfrxHAlign HAlign = TfrxHAlign::haLeft;
     TfrxVAlign VAlign = TfrxVAlign::vaTop;
     bool WordWrap = true;
     bool AllowHTML = false;  // honours <b>...</b> only; any other tag prints as it stands
-    double GapX = 1.0;       // inner padding, left and right
-    double GapY = 1.0;       // inner padding, top and bottom
-    double LineSpacing = 2.0;
+    float GapX = 1.0f;       // inner padding, left and right
+    float GapY = 1.0f;       // inner padding, top and bottom
+    float LineSpacing = 2.0f;
 };
 
 struct TfrxPreparedLine {
     QPointF From;
     QPointF To;
-    QColor Color = Qt::black;
-    double Width = 1.0;
+    TfrxColor Color = clBlack;
+    float Width = 1.0f;
 };
 
 struct TfrxPreparedRect {
     QRectF Rect;
-    QColor Color = Qt::black;  // invalid: no outline
-    QColor FillColor;          // invalid: transparent
-    double Width = 1.0;
+    TfrxColor Color = clBlack;  // the outline
+    TfrxColor FillColor = clNone;
+    float Width = 1.0f;
 };
 
 struct TfrxPreparedPicture {

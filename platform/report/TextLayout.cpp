@@ -118,7 +118,7 @@ void TfrxTextLayout::Draw(QPainter& Painter) const {
     }
     Painter.save();
     Painter.setClipRect(r, Qt::IntersectClip);
-    Painter.setPen(FText.Color);
+    Painter.setPen(QColor::fromRgba(FText.Color));
     FLayout->draw(&Painter, QPointF(r.left() + FText.GapX, top));
     Painter.restore();
 }
