@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <deque>
 #include <variant>
 #include <vector>
 
@@ -81,6 +82,7 @@ struct TfrxPreparedPage {
     QSizeF Size;  // report units
     std::vector<TfrxPreparedObject> Objects;
 
+    // The reference lasts until the next Add on this page.
     template <class T>
     T& Add(T Object) {
         return std::get<T>(Objects.emplace_back(std::move(Object)));
@@ -97,6 +99,7 @@ struct TfrxFoundText {
 
 class TfrxPreparedPages {
 public:
+    // Pages stay where they are: a reference lasts as long as the page.
     TfrxPreparedPage& AddPage(QSizeF Size);
     void Clear() { FPages.clear(); }
 
@@ -109,7 +112,7 @@ public:
     TfrxFoundText Find(const QString& Text, TfrxFoundText After = {}) const;
 
 private:
-    std::vector<TfrxPreparedPage> FPages;
+    std::deque<TfrxPreparedPage> FPages;
 };
 
 }  // namespace vcl
