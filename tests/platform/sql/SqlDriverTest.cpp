@@ -1,7 +1,7 @@
 #include "platform/sql/SqlDriver.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/EngineTest.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -16,15 +16,8 @@ QDateTime At(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
     return QDateTime(QDate(y, m, d), QTime(h, n, s, ms), Qt::UTC);
 }
 
-class SqlDriverTest : public ::testing::TestWithParam<const char*> {
+class SqlDriverTest : public TEngineTest {
 protected:
-    void SetUp() override {
-        FDb = std::make_unique<TTestDatabase>(QString::fromUtf8(GetParam()));
-        if (!FDb->SkipReason().isEmpty()) GTEST_SKIP() << FDb->SkipReason().toStdString();
-        C = FDb->Connect();
-    }
-
-    bool IsPg() const { return FDb->DriverName() == u"PG"_s; }
     QString Blob() const { return IsPg() ? u"BYTEA"_s : u"BLOB"_s; }
 
     void CreateNumbers(int Count) {
@@ -32,9 +25,6 @@ protected:
         for (int i = 1; i <= Count; ++i) C->Exec(u"INSERT INTO NUMS VALUES (:N, :S)"_s, {{u"N"_s, i}, {u"S"_s, u"n"_s}});
     }
     qint64 Count(const QString& Table) { return C->Query(u"SELECT COUNT(*) FROM "_s + Table).Rows[0][0].toLongLong(); }
-
-    std::unique_ptr<TTestDatabase> FDb;
-    std::unique_ptr<TSqlConnection> C;
 };
 
 TEST_P(SqlDriverTest, ValuesAndColumnTypesRoundTrip) {
@@ -234,8 +224,7 @@ TEST_P(SqlDriverTest, TwoThreadsWriteOneDatabase) {
     EXPECT_EQ(Count(u"NUMS"_s), 2 * Rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SqlDriverTest, ::testing::Values("SQLite", "PG"),
-                         [](const auto& Info) { return std::string(Info.param); });
+INSTANTIATE_TEST_SUITE_P(Engines, SqlDriverTest, VelkorEngines(), EngineName());
 
 TEST(SqlConnection, OpenFailuresAreDatabaseErrors) {
     EXPECT_THROW(TSqlConnection::Open(u"ORA"_s, u"x"_s), EDatabaseError);

@@ -1,7 +1,7 @@
 #include "suite/appserver/Schema.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/EngineTest.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -11,17 +11,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SchemaTest : public ::testing::TestWithParam<const char*> {
+class SchemaTest : public TEngineTest {
 protected:
     void SetUp() override {
-        FDb = std::make_unique<TTestDatabase>(QString::fromUtf8(GetParam()));
-        if (!FDb->SkipReason().isEmpty()) GTEST_SKIP() << FDb->SkipReason().toStdString();
-        C = FDb->Connect();
-        CreateSchema(*C);
+        TEngineTest::SetUp();
+        if (!IsSkipped()) CreateSchema(*C);
     }
-
-    std::unique_ptr<TTestDatabase> FDb;
-    std::unique_ptr<TSqlConnection> C;
 };
 
 TSqlFieldType Expected(TColumnKind Kind) {
@@ -132,7 +127,6 @@ TEST_P(SchemaTest, TheSuiteStatementsRunOnTheSchema) {
     for (const auto& s : statements) EXPECT_NO_THROW(C->Exec(QString::fromUtf8(s.sql), s.params)) << s.sql;
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SchemaTest, ::testing::Values("SQLite", "PG"),
-                         [](const auto& Info) { return std::string(Info.param); });
+INSTANTIATE_TEST_SUITE_P(Engines, SchemaTest, VelkorEngines(), EngineName());
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "suite/appserver/Schema.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/EngineTest.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -62,18 +62,9 @@ TEST(DemoDatabase, OneSeedGivesOneContent) {
     EXPECT_NE(first, Generated(Options(30, 8)));
 }
 
-class DemoDatabaseTest : public ::testing::TestWithParam<const char*> {
+class DemoDatabaseTest : public TEngineTest {
 protected:
-    void SetUp() override {
-        FDb = std::make_unique<TTestDatabase>(QString::fromUtf8(GetParam()));
-        if (!FDb->SkipReason().isEmpty()) GTEST_SKIP() << FDb->SkipReason().toStdString();
-        C = FDb->Connect();
-    }
-
     int Number(const QString& Sql) { return C->Query(Sql).Rows.at(0).at(0).toInt(); }
-
-    std::unique_ptr<TTestDatabase> FDb;
-    std::unique_ptr<TSqlConnection> C;
 };
 
 TEST_P(DemoDatabaseTest, HoldsWhatWasAsked) {
@@ -131,7 +122,6 @@ TEST_P(DemoDatabaseTest, RefusesADatabaseWithRowsUnlessReplacing) {
     EXPECT_EQ(Dump(*C), Generated(Options(3)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DemoDatabaseTest, ::testing::Values("SQLite", "PG"),
-                         [](const auto& Info) { return std::string(Info.param); });
+INSTANTIATE_TEST_SUITE_P(Engines, DemoDatabaseTest, VelkorEngines(), EngineName());
 
 }  // namespace
