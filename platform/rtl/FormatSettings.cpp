@@ -17,6 +17,9 @@ TFormatSettings TFormatSettings::Spanish() {
     s.TimeAMString = QStringLiteral("a.m.");
     s.TimePMString = QStringLiteral("p.m.");
     s.CurrencyString = QStringLiteral("$");
+    s.CurrencyFormat = 2;
+    s.NegCurrFormat = 12;
+    s.TwoDigitYearCenturyWindow = 50;
     s.ShortMonthNames = {u"ene"_s, u"feb"_s, u"mar"_s, u"abr"_s, u"may"_s, u"jun"_s,
                          u"jul"_s, u"ago"_s, u"sep"_s, u"oct"_s, u"nov"_s, u"dic"_s};
     s.LongMonthNames = {u"enero"_s, u"febrero"_s, u"marzo"_s,     u"abril"_s,   u"mayo"_s,      u"junio"_s,
