@@ -17,11 +17,9 @@ namespace {
 enum : Oid {
     BoolOid = 16,
     ByteaOid = 17,
-    NameOid = 19,
     Int8Oid = 20,
     Int2Oid = 21,
     Int4Oid = 23,
-    TextOid = 25,
     OidOid = 26,
     Float4Oid = 700,
     Float8Oid = 701,
