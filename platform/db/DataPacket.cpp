@@ -54,6 +54,13 @@ TFieldType FieldTypeOf(std::string_view FieldType, std::string_view SubType) {
     return first;
 }
 
+void TDataPacket::AppendRow(int RowState, const std::vector<Variant>& RowValues) {
+    if (RowValues.size() != Fields.size())
+        throw EDatabaseError(u"A data packet row of %1 values for %2 fields"_s.arg(RowValues.size()).arg(Fields.size()));
+    RowStates.push_back(RowState);
+    Values.insert(Values.end(), RowValues.begin(), RowValues.end());
+}
+
 int TDataPacket::IndexOfField(const QString& Name) const {
     for (size_t i = 0; i < Fields.size(); ++i)
         if (Fields[i].Name.compare(Name, Qt::CaseInsensitive) == 0) return int(i);

@@ -61,20 +61,22 @@ struct TPacketField {
     friend bool operator==(const TPacketField&, const TPacketField&) = default;
 };
 
-// Values by field index, as the reader makes them: strings and memos varUString; blobs and graphics
-// varString holding one character per byte (the writer also takes a variant array of bytes); dates
-// and times varDate; BCD and currency varCurrency; small integers varSmallint, integers and words
-// varInteger, large integers varInt64; floats varDouble; Booleans varBoolean. The writer converts any
-// variant that converts to the field's kind.
-struct TPacketRow {
-    int RowState = rsUnmodified;
-    std::vector<Variant> Values;
-};
-
+// Values, as the reader makes them: strings and memos varUString; blobs and graphics varString
+// holding one character per byte (the writer also takes a variant array of bytes); dates and times
+// varDate; BCD and currency varCurrency; small integers varSmallint, integers and words varInteger,
+// large integers varInt64; floats varDouble; Booleans varBoolean. The writer converts any variant
+// that converts to the field's kind.
 struct TDataPacket {
     std::vector<TPacketField> Fields;
     std::vector<std::pair<QString, QString>> Params;  // PARAMS attributes, in packet order
-    std::vector<TPacketRow> Rows;
+    std::vector<int> RowStates;                       // TRowState bits, one per row
+    std::vector<Variant> Values;                      // row after row, one per field
+
+    size_t RowCount() const { return RowStates.size(); }
+    const Variant& Value(size_t Row, size_t Field) const { return Values[Row * Fields.size() + Field]; }
+    Variant& Value(size_t Row, size_t Field) { return Values[Row * Fields.size() + Field]; }
+    // Raises EDatabaseError when the values do not match the fields.
+    void AppendRow(int RowState, const std::vector<Variant>& RowValues);
 
     int IndexOfField(const QString& Name) const;  // letter case ignored; -1 when absent
     QString Param(const QString& Name) const;     // empty when absent

@@ -80,9 +80,12 @@ public:
         FTexts.resize(Fields.size());
     }
 
-    TPacketRow Read(const pugi::xml_node& node, size_t number) {
-        TPacketRow row;
-        row.Values.resize(FFields.size());
+    // Appends the row's state and values to the packet.
+    void Read(const pugi::xml_node& node, size_t number, TDataPacket& packet) {
+        const size_t first = packet.Values.size();
+        packet.Values.resize(first + FFields.size());
+        Variant* values = packet.Values.data() + first;
+        int state = rsUnmodified;
         std::string_view nulls;
         bool hasNulls = false;
         size_t next = 0;
@@ -92,13 +95,13 @@ public:
             const int index = Find(name, next);
             if (index >= 0) {
                 next = size_t(index) + 1;
-                Variant& v = row.Values[size_t(index)];
+                Variant& v = values[index];
                 if (!VarIsEmpty(v)) Fail(number, u"field %1 appears twice"_s.arg(FFields[size_t(index)].Name));
                 if (!ReadValue(size_t(index), value, v))
                     Fail(number, u"invalid value \"%1\" for field %2"_s.arg(Text(value), FFields[size_t(index)].Name));
             } else if (std::strcmp(name, RowStateAttribute) == 0) {
-                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), row.RowState);
-                if (ec != std::errc() || end != value.data() + value.size() || row.RowState < 0)
+                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), state);
+                if (ec != std::errc() || end != value.data() + value.size() || state < 0)
                     Fail(number, u"invalid RowState \"%1\""_s.arg(Text(value)));
             } else if (std::strcmp(name, NullFieldsAttribute) == 0) {
                 nulls = value;
@@ -107,14 +110,14 @@ public:
                 Fail(number, u"unknown field %1"_s.arg(Text(name)));
             }
         }
-        if (row.RowState & rsModified) {
-            MarkNulls(row, nulls, number);
+        if (state & rsModified) {
+            MarkNulls(values, nulls, number);
         } else {
             if (hasNulls) Fail(number, u"NullFields outside a modified row"_s);
-            for (Variant& v : row.Values)
-                if (VarIsEmpty(v)) v = Null();
+            for (size_t i = 0; i < FFields.size(); ++i)
+                if (VarIsEmpty(values[i])) values[i] = Null();
         }
-        return row;
+        packet.RowStates.push_back(state);
     }
 
 private:
@@ -150,7 +153,7 @@ private:
         return *name == 0;
     }
 
-    void MarkNulls(TPacketRow& row, std::string_view list, size_t number) const {
+    void MarkNulls(Variant* values, std::string_view list, size_t number) const {
         while (!list.empty()) {
             const size_t blank = list.find(' ');
             const std::string_view name = list.substr(0, blank);
@@ -158,9 +161,8 @@ private:
             if (name.empty()) continue;
             const int index = Find(std::string(name).c_str(), 0);
             if (index < 0) Fail(number, u"unknown field %1 in NullFields"_s.arg(Text(name)));
-            if (!VarIsEmpty(row.Values[size_t(index)]))
-                Fail(number, u"field %1 is both null and valued"_s.arg(Text(name)));
-            row.Values[size_t(index)] = Null();
+            if (!VarIsEmpty(values[index])) Fail(number, u"field %1 is both null and valued"_s.arg(Text(name)));
+            values[index] = Null();
         }
     }
 
@@ -198,13 +200,15 @@ TDataPacket ReadDataPacket(const char* Data, size_t Size) {
 
     RowReader rows(packet.Fields);
     const pugi::xml_node rowdata = root.child("ROWDATA");
-    packet.Rows.reserve(size_t(std::distance(rowdata.begin(), rowdata.end())));
+    const size_t count = size_t(std::distance(rowdata.begin(), rowdata.end()));
+    packet.RowStates.reserve(count);
+    packet.Values.reserve(count * packet.Fields.size());
     size_t number = 0;
     for (const pugi::xml_node& node : rowdata.children()) {
         if (node.type() != pugi::node_element) continue;
         ++number;
         if (std::strcmp(node.name(), "ROW") != 0) Invalid(u"unexpected element %1 in ROWDATA"_s.arg(Text(node.name())));
-        packet.Rows.push_back(rows.Read(node, number));
+        rows.Read(node, number, packet);
     }
     return packet;
 }

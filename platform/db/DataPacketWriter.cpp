@@ -23,7 +23,11 @@ public:
     explicit Writer(const TDataPacket& Packet) : FPacket(Packet) {}
 
     QByteArray Write() {
-        FOut.reserve(qsizetype(256 + FPacket.Rows.size() * 64 * (FPacket.Fields.size() + 1)));
+        if (FPacket.Values.size() != FPacket.RowCount() * FPacket.Fields.size())
+            throw EDatabaseError(u"A data packet of %1 values for %2 rows of %3 fields"_s.arg(FPacket.Values.size())
+                                     .arg(FPacket.RowCount())
+                                     .arg(FPacket.Fields.size()));
+        FOut.reserve(qsizetype(256 + FPacket.Values.size() * 24));
         FOut += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\">";
         FOut += "<METADATA><FIELDS>";
         for (const TPacketField& f : FPacket.Fields) WriteField(f);
@@ -35,7 +39,7 @@ public:
             FOut += "/>";
         }
         FOut += "</METADATA><ROWDATA>";
-        for (size_t i = 0; i < FPacket.Rows.size(); ++i) WriteRow(FPacket.Rows[i], i + 1);
+        for (size_t i = 0; i < FPacket.RowCount(); ++i) WriteRow(i);
         FOut += "</ROWDATA></DATAPACKET>\n";
         return std::move(FOut);
     }
@@ -77,17 +81,14 @@ private:
         FOut += "/>";
     }
 
-    void WriteRow(const TPacketRow& row, size_t number) {
-        if (row.Values.size() != FPacket.Fields.size())
-            throw EDatabaseError(u"Data packet row %1 has %2 values for %3 fields"_s.arg(number)
-                                     .arg(row.Values.size())
-                                     .arg(FPacket.Fields.size()));
-        const bool modified = row.RowState & rsModified;
+    void WriteRow(size_t row) {
+        const int state = FPacket.RowStates[row];
+        const bool modified = state & rsModified;
         QByteArray nulls;
         FOut += "<ROW";
-        if (row.RowState != rsUnmodified) Attribute(RowStateAttribute, QByteArray::number(row.RowState), {});
-        for (size_t i = 0; i < row.Values.size(); ++i) {
-            const Variant& v = row.Values[i];
+        if (state != rsUnmodified) Attribute(RowStateAttribute, QByteArray::number(state), {});
+        for (size_t i = 0; i < FPacket.Fields.size(); ++i) {
+            const Variant& v = FPacket.Value(row, i);
             const TPacketField& f = FPacket.Fields[i];
             if (VarIsEmpty(v)) continue;
             if (VarIsNull(v)) {

@@ -111,19 +111,19 @@ TEST(DataPacket, EveryKindRoundTripsWithNulls) {
         Variant::FromDate(45000 + Ms(86399999)),
         Variant(false),
     };
-    packet.Rows.push_back({rsUnmodified, extremes});
-    packet.Rows.push_back({rsUnmodified, std::vector<Variant>(extremes.size(), Null())});
+    packet.AppendRow(rsUnmodified, extremes);
+    packet.AppendRow(rsUnmodified, std::vector<Variant>(extremes.size(), Null()));
 
     const QByteArray xml = WriteDataPacket(packet);
     const TDataPacket back = ReadDataPacket(xml);
     EXPECT_EQ(back.Fields, packet.Fields);
     EXPECT_EQ(back.Params, packet.Params);
-    ASSERT_EQ(back.Rows.size(), 2u);
+    ASSERT_EQ(back.RowCount(), 2u);
     for (size_t i = 0; i < extremes.size(); ++i) {
-        EXPECT_EQ(back.Rows[0].Values[i], extremes[i]) << packet.Fields[i].Name.toStdString() << "\n" << xml.constData();
+        EXPECT_EQ(back.Value(0, i), extremes[i]) << packet.Fields[i].Name.toStdString() << "\n" << xml.constData();
         // Equality crosses numeric types; the reader's types are part of the contract.
-        EXPECT_EQ(back.Rows[0].Values[i].VarType(), extremes[i].VarType()) << packet.Fields[i].Name.toStdString();
-        EXPECT_TRUE(VarIsNull(back.Rows[1].Values[i])) << packet.Fields[i].Name.toStdString();
+        EXPECT_EQ(back.Value(0, i).VarType(), extremes[i].VarType()) << packet.Fields[i].Name.toStdString();
+        EXPECT_TRUE(VarIsNull(back.Value(1, i))) << packet.Fields[i].Name.toStdString();
     }
     EXPECT_TRUE(RowData(xml).endsWith("<ROW/>")) << "nulls are absent attributes";
 }
@@ -212,7 +212,7 @@ TEST(DataPacket, EmptyPacketKeepsFullMetadata) {
               "</FIELDS></METADATA><ROWDATA></ROWDATA></DATAPACKET>\n");
     const TDataPacket back = ReadDataPacket(xml);
     EXPECT_EQ(back.Fields, packet.Fields);
-    EXPECT_TRUE(back.Rows.empty());
+    EXPECT_EQ(back.RowCount(), 0u);
 
     // The metadata attributes of the other kinds, as a server writes them.
     const TDataPacket other = ReadDataPacket(QByteArray(
@@ -233,7 +233,7 @@ TEST(DataPacket, NonAsciiNamesAndTextsInUtf8AndUtf16) {
     const QString text = u"Año ñandú Identificación"_s;
     TDataPacket packet;
     packet.Fields = {{u"AÑO"_s, ftString, 40}};
-    packet.Rows.push_back({rsUnmodified, {Variant(text)}});
+    packet.AppendRow(rsUnmodified, {Variant(text)});
     const QByteArray xml = WriteDataPacket(packet);
     EXPECT_TRUE(xml.contains(u"<ROW AÑO=\"Año ñandú Identificación\"/>"_s.toUtf8())) << xml.constData();
 
@@ -242,9 +242,9 @@ TEST(DataPacket, NonAsciiNamesAndTextsInUtf8AndUtf16) {
     utf16.append(reinterpret_cast<const char*>(asText.utf16()), asText.size() * 2);
     for (const QByteArray& input : {xml, utf16}) {
         const TDataPacket back = ReadDataPacket(input);
-        ASSERT_EQ(back.Rows.size(), 1u);
+        ASSERT_EQ(back.RowCount(), 1u);
         EXPECT_EQ(back.Fields[0].Name, u"AÑO"_s);
-        EXPECT_EQ(back.Rows[0].Values[0], Variant(text));
+        EXPECT_EQ(back.Value(0, 0), Variant(text));
     }
 }
 
@@ -252,12 +252,10 @@ TEST(DataPacket, DeltaEncoding) {
     TDataPacket delta;
     delta.Fields = {{u"ID"_s, ftInteger}, {u"NAME"_s, ftString, 10}, {u"AGE"_s, ftInteger}};
     delta.SetParam(u"DATASET_DELTA"_s, u"1"_s);
-    delta.Rows = {
-        {rsInserted, {Variant(qint32(2)), Variant(u"JOHN"_s), Null()}},
-        {rsOriginal, {Variant(qint32(1)), Variant(u"PETER"_s), Variant(qint32(10))}},
-        {rsModified, {Variant(), Null(), Variant(qint32(20))}},  // NAME blanked, ID unchanged
-        {rsDeleted, {Variant(qint32(3)), Variant(u"ANA"_s), Variant(qint32(30))}},
-    };
+    delta.AppendRow(rsInserted, {Variant(2), Variant(u"JOHN"_s), Null()});
+    delta.AppendRow(rsOriginal, {Variant(1), Variant(u"PETER"_s), Variant(10)});
+    delta.AppendRow(rsModified, {Variant(), Null(), Variant(20)});  // NAME blanked, ID unchanged
+    delta.AppendRow(rsDeleted, {Variant(3), Variant(u"ANA"_s), Variant(30)});
     const QByteArray xml = WriteDataPacket(delta);
     EXPECT_EQ(RowData(xml),
               "<ROW RowState=\"4\" ID=\"2\" NAME=\"JOHN\"/>"
@@ -268,14 +266,14 @@ TEST(DataPacket, DeltaEncoding) {
 
     const TDataPacket back = ReadDataPacket(xml);
     EXPECT_TRUE(back.IsDelta());
-    ASSERT_EQ(back.Rows.size(), delta.Rows.size());
-    for (size_t r = 0; r < delta.Rows.size(); ++r) {
-        EXPECT_EQ(back.Rows[r].RowState, delta.Rows[r].RowState) << r;
-        for (size_t f = 0; f < delta.Fields.size(); ++f)
-            EXPECT_EQ(back.Rows[r].Values[f], delta.Rows[r].Values[f]) << "row " << r << " field " << f;
+    EXPECT_EQ(back.RowStates, delta.RowStates);
+    ASSERT_EQ(back.Values.size(), delta.Values.size());
+    for (size_t i = 0; i < delta.Values.size(); ++i) {
+        EXPECT_EQ(back.Values[i], delta.Values[i]) << "value " << i;
+        EXPECT_EQ(back.Values[i].VarType(), delta.Values[i].VarType()) << "value " << i;
     }
-    EXPECT_TRUE(VarIsNull(back.Rows[0].Values[2])) << "an inserted row's absent field is Null";
-    EXPECT_TRUE(VarIsEmpty(back.Rows[2].Values[0])) << "a modified row's absent field is unchanged";
+    EXPECT_TRUE(VarIsNull(back.Value(0, 2))) << "an inserted row's absent field is Null";
+    EXPECT_TRUE(VarIsEmpty(back.Value(2, 0))) << "a modified row's absent field is unchanged";
 }
 
 TEST(DataPacket, MalformedPacketsNameTheFault) {
@@ -327,14 +325,15 @@ TEST(DataPacket, UnwritablePacketsNameTheField) {
     auto packetOf = [](TPacketField field, Variant value) {
         TDataPacket p;
         p.Fields = {field};
-        p.Rows.push_back({rsUnmodified, {value}});
+        p.AppendRow(rsUnmodified, {value});
         return p;
     };
     TDataPacket short_ = packetOf({u"A"_s, ftInteger}, Variant(qint32(1)));
-    short_.Rows[0].Values.clear();
+    short_.Values.clear();
     TDataPacket twice = packetOf({u"A"_s, ftInteger}, Null());
     twice.Fields.push_back({u"a"_s, ftInteger});
-    twice.Rows.clear();
+    twice.RowStates.clear();
+    twice.Values.clear();
     TDataPacket badParam = packetOf({u"A"_s, ftInteger}, Null());
     badParam.SetParam(u"1X"_s, u"v"_s);
     const struct { TDataPacket packet; const char* message; } cases[] = {
@@ -348,7 +347,7 @@ TEST(DataPacket, UnwritablePacketsNameTheField) {
         {packetOf({u"F"_s, ftFloat}, Variant(std::numeric_limits<double>::infinity())),
          "Field F cannot be written to a data packet: Invalid floating point value inf"},
         {packetOf({u"U"_s, ftUnknown}, Null()), "Field type 0 cannot travel in a data packet"},
-        {short_, "Data packet row 1 has 0 values for 1 fields"},
+        {short_, "A data packet of 0 values for 1 rows of 1 fields"},
         {twice, "Field a appears twice in the data packet"},
         {badParam, "The parameter name \"1X\" cannot travel in a data packet"},
     };
