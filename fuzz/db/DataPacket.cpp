@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;  // a name or text the writer refuses (a control character read from a reference)
     }
     const vcl::TDataPacket again = vcl::ReadDataPacket(xml);
-    if (again.Fields != packet.Fields || again.RowStates != packet.RowStates || !(again.Values == packet.Values))
-        std::abort();
+    if (!(again == packet)) std::abort();
     return 0;
 }

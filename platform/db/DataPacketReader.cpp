@@ -82,9 +82,8 @@ public:
 
     // Appends the row's state and values to the packet.
     void Read(const pugi::xml_node& node, size_t number, TDataPacket& packet) {
-        const size_t first = packet.Values.size();
-        packet.Values.resize(first + FFields.size());
-        Variant* values = packet.Values.data() + first;
+        const size_t row = packet.RowCount();
+        packet.AppendEmptyRow(rsUnmodified);
         int state = rsUnmodified;
         std::string_view nulls;
         bool hasNulls = false;
@@ -95,9 +94,10 @@ public:
             const int index = Find(name, next);
             if (index >= 0) {
                 next = size_t(index) + 1;
-                Variant& v = values[index];
-                if (!VarIsEmpty(v)) Fail(number, u"field %1 appears twice"_s.arg(FFields[size_t(index)].Name));
-                if (!ReadValue(size_t(index), value, v))
+                TPacketColumn& column = packet.Column(size_t(index));
+                if (column.States[row] != TPacketColumn::Empty)
+                    Fail(number, u"field %1 appears twice"_s.arg(FFields[size_t(index)].Name));
+                if (!ReadValue(size_t(index), value, column, row))
                     Fail(number, u"invalid value \"%1\" for field %2"_s.arg(Text(value), FFields[size_t(index)].Name));
             } else if (std::strcmp(name, RowStateAttribute) == 0) {
                 const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), state);
@@ -111,21 +111,24 @@ public:
             }
         }
         if (state & rsModified) {
-            MarkNulls(values, nulls, number);
+            MarkNulls(packet, row, nulls, number);
         } else {
             if (hasNulls) Fail(number, u"NullFields outside a modified row"_s);
-            for (size_t i = 0; i < FFields.size(); ++i)
-                if (VarIsEmpty(values[i])) values[i] = Null();
+            for (size_t i = 0; i < FFields.size(); ++i) {
+                quint8& cell = packet.Column(i).States[row];
+                if (cell == TPacketColumn::Empty) cell = TPacketColumn::Null;
+            }
         }
-        packet.RowStates.push_back(state);
+        packet.SetRowState(row, state);
     }
 
 private:
     // Texts repeat down a column (company, employee, contract, concept names): equal texts share one
     // string, up to a bound of distinct texts per field.
-    bool ReadValue(size_t index, std::string_view text, Variant& v) {
+    bool ReadValue(size_t index, std::string_view text, TPacketColumn& column, size_t row) {
         const TFieldType type = FFields[index].DataType;
-        if (type != ftString && type != ftFixedChar && type != ftWideString) return ReadPacketValue(type, text, v);
+        if (type != ftString && type != ftFixedChar && type != ftWideString)
+            return ReadPacketValue(type, text, column, row);
         Shared& shared = FTexts[index];
         if (text != shared.LastText) {
             if (const auto found = shared.Texts.find(text); found != shared.Texts.end()) {
@@ -136,7 +139,8 @@ private:
             }
             shared.LastText = text;
         }
-        v = Variant(shared.Last);
+        column.Texts[row] = shared.Last;
+        column.States[row] = TPacketColumn::Valued;
         return true;
     }
 
@@ -153,7 +157,7 @@ private:
         return *name == 0;
     }
 
-    void MarkNulls(Variant* values, std::string_view list, size_t number) const {
+    void MarkNulls(TDataPacket& packet, size_t row, std::string_view list, size_t number) const {
         while (!list.empty()) {
             const size_t blank = list.find(' ');
             const std::string_view name = list.substr(0, blank);
@@ -161,8 +165,9 @@ private:
             if (name.empty()) continue;
             const int index = Find(std::string(name).c_str(), 0);
             if (index < 0) Fail(number, u"unknown field %1 in NullFields"_s.arg(Text(name)));
-            if (!VarIsEmpty(values[index])) Fail(number, u"field %1 is both null and valued"_s.arg(Text(name)));
-            values[index] = Null();
+            quint8& cell = packet.Column(size_t(index)).States[row];
+            if (cell != TPacketColumn::Empty) Fail(number, u"field %1 is both null and valued"_s.arg(Text(name)));
+            cell = TPacketColumn::Null;
         }
     }
 
@@ -193,16 +198,14 @@ TDataPacket ReadDataPacket(const char* Data, size_t Size) {
     const pugi::xml_node fields = metadata.child("FIELDS");
     if (!fields) Invalid(u"FIELDS is missing"_s);
 
-    TDataPacket packet;
-    packet.Fields = ReadFields(fields);
+    TDataPacket packet(ReadFields(fields));
     for (const pugi::xml_attribute& a : metadata.child("PARAMS").attributes())
         packet.Params.emplace_back(Text(a.name()), Text(a.value()));
 
-    RowReader rows(packet.Fields);
+    RowReader rows(packet.Fields());
     const pugi::xml_node rowdata = root.child("ROWDATA");
     const size_t count = size_t(std::distance(rowdata.begin(), rowdata.end()));
-    packet.RowStates.reserve(count);
-    packet.Values.reserve(count * packet.Fields.size());
+    packet.Reserve(count);
     size_t number = 0;
     for (const pugi::xml_node& node : rowdata.children()) {
         if (node.type() != pugi::node_element) continue;

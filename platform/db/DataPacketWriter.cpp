@@ -23,14 +23,10 @@ public:
     explicit Writer(const TDataPacket& Packet) : FPacket(Packet) {}
 
     QByteArray Write() {
-        if (FPacket.Values.size() != FPacket.RowCount() * FPacket.Fields.size())
-            throw EDatabaseError(u"A data packet of %1 values for %2 rows of %3 fields"_s.arg(FPacket.Values.size())
-                                     .arg(FPacket.RowCount())
-                                     .arg(FPacket.Fields.size()));
-        FOut.reserve(qsizetype(256 + FPacket.Values.size() * 24));
+        FOut.reserve(qsizetype(256 + FPacket.RowCount() * FPacket.Fields().size() * 24));
         FOut += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\">";
         FOut += "<METADATA><FIELDS>";
-        for (const TPacketField& f : FPacket.Fields) WriteField(f);
+        for (const TPacketField& f : FPacket.Fields()) WriteField(f);
         FOut += "</FIELDS>";
         if (!FPacket.Params.empty()) {
             FOut += "<PARAMS";
@@ -49,7 +45,7 @@ private:
         const QByteArray name = CheckedName(f.Name, u"field"_s);
         if (name == RowStateAttribute || name == NullFieldsAttribute)
             throw EDatabaseError(u"Field name %1 is reserved in data packets"_s.arg(f.Name));
-        for (const TPacketField& other : FPacket.Fields) {
+        for (const TPacketField& other : FPacket.Fields()) {
             if (&other == &f) break;
             if (other.Name.compare(f.Name, Qt::CaseInsensitive) == 0)
                 throw EDatabaseError(u"Field %1 appears twice in the data packet"_s.arg(f.Name));
@@ -82,22 +78,19 @@ private:
     }
 
     void WriteRow(size_t row) {
-        const int state = FPacket.RowStates[row];
-        const bool modified = state & rsModified;
+        const int state = FPacket.RowStates()[row];
         QByteArray nulls;
         FOut += "<ROW";
         if (state != rsUnmodified) Attribute(RowStateAttribute, QByteArray::number(state), {});
-        for (size_t i = 0; i < FPacket.Fields.size(); ++i) {
-            const Variant& v = FPacket.Value(row, i);
-            const TPacketField& f = FPacket.Fields[i];
-            if (VarIsEmpty(v)) continue;
-            if (VarIsNull(v)) {
-                if (modified) nulls += (nulls.isEmpty() ? "" : " ") + f.Name.toUtf8();
-                continue;
-            }
+        for (size_t i = 0; i < FPacket.Fields().size(); ++i) {
+            const TPacketField& f = FPacket.Fields()[i];
+            const TPacketColumn& column = FPacket.Columns()[i];
+            if (column.States[row] == TPacketColumn::Null && (state & rsModified))
+                nulls += (nulls.isEmpty() ? "" : " ") + f.Name.toUtf8();
+            if (column.States[row] != TPacketColumn::Valued) continue;
             QByteArray text;
             try {
-                text = PacketValueText(f.DataType, v);
+                text = PacketValueText(f.DataType, column, row);
             } catch (const Exception& E) {
                 throw EDatabaseError(u"Field %1 cannot be written to a data packet: %2"_s.arg(f.Name, E.Message()));
             }
