@@ -19,7 +19,6 @@ TFormatSettings TFormatSettings::Spanish() {
     s.CurrencyString = QStringLiteral("$");
     s.CurrencyFormat = 2;
     s.NegCurrFormat = 12;
-    s.CurrencyDecimals = 2;
     s.TwoDigitYearCenturyWindow = 50;
     s.ShortMonthNames = {u"ene"_s, u"feb"_s, u"mar"_s, u"abr"_s, u"may"_s, u"jun"_s,
                          u"jul"_s, u"ago"_s, u"sep"_s, u"oct"_s, u"nov"_s, u"dic"_s};

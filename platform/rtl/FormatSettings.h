@@ -17,10 +17,9 @@ struct TFormatSettings {
     QString TimeAMString;
     QString TimePMString;
     QString CurrencyString;
-    quint8 CurrencyFormat;     // position of the currency string: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
-    quint8 NegCurrFormat;      // 0 to 15, the platform's negative currency patterns
-    quint8 CurrencyDecimals;
-    int TwoDigitYearCenturyWindow;  // two-digit years fall within this many years before today
+    quint8 CurrencyFormat = 0;  // where the currency string goes: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+    quint8 NegCurrFormat = 0;   // the platform's 16 negative patterns, 0 "($1)" to 15 "(1 $)"
+    int TwoDigitYearCenturyWindow = 50;  // a two-digit year is read within this many years back, the rest ahead
     QStringList ShortMonthNames;  // 12 entries, January first
     QStringList LongMonthNames;
     QStringList ShortDayNames;    // 7 entries, Sunday first

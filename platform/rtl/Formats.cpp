@@ -327,8 +327,23 @@ bool ScanTime(Scanner& In, const TFormatSettings& S, TDateTime& Value) {
     return TryEncodeTime(hour, min, sec, msec, Value);
 }
 
-[[noreturn]] void NotValid(const QString& S, const QString& What) {
-    throw EConvertError(u"'"_s + S + u"' is not a valid "_s + What);
+// The whole text, blanks aside, as what Scan reads; Value is left alone otherwise.
+bool ReadWhole(bool (*Scan)(Scanner&, const TFormatSettings&, TDateTime&), const QString& S, TDateTime& Value,
+               const TFormatSettings& Settings) {
+    Scanner in(S);
+    TDateTime read;
+    if (!Scan(in, Settings, read) || !in.AtEnd())
+        return false;
+    Value = read;
+    return true;
+}
+
+TDateTime ReadOrRaise(bool (*TryRead)(const QString&, TDateTime&, const TFormatSettings&), const QString& S,
+                      const TFormatSettings& Settings, const QString& What) {
+    TDateTime value;
+    if (!TryRead(S, value, Settings))
+        throw EConvertError(u"'"_s + S + u"' is not a valid "_s + What);
+    return value;
 }
 
 // ---------------------------------------------------------------- numbers
@@ -702,21 +717,11 @@ QString DateTimeToStr(TDateTime DateTime, const TFormatSettings& Settings) {
 }
 
 bool TryStrToDate(const QString& S, TDateTime& Value, const TFormatSettings& Settings) {
-    Scanner in(S);
-    TDateTime date;
-    if (!ScanDate(in, Settings, date) || !in.AtEnd())
-        return false;
-    Value = date;
-    return true;
+    return ReadWhole(ScanDate, S, Value, Settings);
 }
 
 bool TryStrToTime(const QString& S, TDateTime& Value, const TFormatSettings& Settings) {
-    Scanner in(S);
-    TDateTime time;
-    if (!ScanTime(in, Settings, time) || !in.AtEnd())
-        return false;
-    Value = time;
-    return true;
+    return ReadWhole(ScanTime, S, Value, Settings);
 }
 
 bool TryStrToDateTime(const QString& S, TDateTime& Value, const TFormatSettings& Settings) {
@@ -731,24 +736,15 @@ bool TryStrToDateTime(const QString& S, TDateTime& Value, const TFormatSettings&
 }
 
 TDateTime StrToDate(const QString& S, const TFormatSettings& Settings) {
-    TDateTime value;
-    if (!TryStrToDate(S, value, Settings))
-        NotValid(S, u"date"_s);
-    return value;
+    return ReadOrRaise(TryStrToDate, S, Settings, u"date"_s);
 }
 
 TDateTime StrToTime(const QString& S, const TFormatSettings& Settings) {
-    TDateTime value;
-    if (!TryStrToTime(S, value, Settings))
-        NotValid(S, u"time"_s);
-    return value;
+    return ReadOrRaise(TryStrToTime, S, Settings, u"time"_s);
 }
 
 TDateTime StrToDateTime(const QString& S, const TFormatSettings& Settings) {
-    TDateTime value;
-    if (!TryStrToDateTime(S, value, Settings))
-        NotValid(S, u"date and time"_s);
-    return value;
+    return ReadOrRaise(TryStrToDateTime, S, Settings, u"date and time"_s);
 }
 
 TDateTime StrToDateDef(const QString& S, TDateTime Default, const TFormatSettings& Settings) {
