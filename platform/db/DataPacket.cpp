@@ -158,20 +158,22 @@ void TDataPacket::SetValue(size_t Row, size_t Field, const Variant& Value) {
     c.States[Row] = TPacketColumn::Valued;
 }
 
-void TDataPacket::AppendEmptyRow(int RowState) {
-    FRowStates.push_back(RowState);
+void TDataPacket::AppendEmptyRows(size_t Count) {
+    const size_t rows = RowCount() + Count;
+    FRowStates.resize(rows, rsUnmodified);
     for (size_t i = 0; i < FFields.size(); ++i) {
         TPacketColumn& c = FColumns[i];
-        c.States.push_back(TPacketColumn::Empty);
-        if (IsTextKind(FFields[i].DataType)) c.Texts.emplace_back();
-        else c.Numbers.push_back(0);
+        c.States.resize(rows, TPacketColumn::Empty);
+        if (IsTextKind(FFields[i].DataType)) c.Texts.resize(rows);
+        else c.Numbers.resize(rows);
     }
 }
 
 void TDataPacket::AppendRow(int RowState, const std::vector<Variant>& Values) {
     if (Values.size() != FFields.size())
         throw EDatabaseError(u"A data packet row of %1 values for %2 fields"_s.arg(Values.size()).arg(FFields.size()));
-    AppendEmptyRow(RowState);
+    AppendEmptyRows(1);
+    FRowStates.back() = RowState;
     try {
         for (size_t i = 0; i < Values.size(); ++i) SetValue(RowCount() - 1, i, Values[i]);
     } catch (...) {
@@ -182,15 +184,6 @@ void TDataPacket::AppendRow(int RowState, const std::vector<Variant>& Values) {
             if (c.Numbers.size() > FRowStates.size()) c.Numbers.pop_back();
         }
         throw;
-    }
-}
-
-void TDataPacket::Reserve(size_t Rows) {
-    FRowStates.reserve(Rows);
-    for (size_t i = 0; i < FFields.size(); ++i) {
-        FColumns[i].States.reserve(Rows);
-        if (IsTextKind(FFields[i].DataType)) FColumns[i].Texts.reserve(Rows);
-        else FColumns[i].Numbers.reserve(Rows);
     }
 }
 

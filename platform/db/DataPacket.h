@@ -100,11 +100,10 @@ public:
     // Conversion failures raise EDatabaseError naming the field.
     void SetValue(size_t Row, size_t Field, const Variant& Value);
     void AppendRow(int RowState, const std::vector<Variant>& Values);
-    // A row of Empty cells, for readers that fill the columns themselves.
-    void AppendEmptyRow(int RowState);
+    // Rows of Empty cells, for readers that fill the columns themselves.
+    void AppendEmptyRows(size_t Count);
     TPacketColumn& Column(size_t Field) { return FColumns[Field]; }
     void SetRowState(size_t Row, int RowState) { FRowStates[Row] = RowState; }
-    void Reserve(size_t Rows);
 
     friend bool operator==(const TDataPacket&, const TDataPacket&) = default;
 

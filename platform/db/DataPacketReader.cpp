@@ -6,7 +6,6 @@
 #include <pugixml.hpp>
 #include <charconv>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -80,10 +79,9 @@ public:
         FTexts.resize(Fields.size());
     }
 
-    // Appends the row's state and values to the packet.
-    void Read(const pugi::xml_node& node, size_t number, TDataPacket& packet) {
-        const size_t row = packet.RowCount();
-        packet.AppendEmptyRow(rsUnmodified);
+    // Fills the row's state and values in the packet.
+    void Read(const pugi::xml_node& node, size_t row, TDataPacket& packet) {
+        const size_t number = row + 1;
         int state = rsUnmodified;
         std::string_view nulls;
         bool hasNulls = false;
@@ -204,15 +202,15 @@ TDataPacket ReadDataPacket(const char* Data, size_t Size) {
 
     RowReader rows(packet.Fields());
     const pugi::xml_node rowdata = root.child("ROWDATA");
-    const size_t count = size_t(std::distance(rowdata.begin(), rowdata.end()));
-    packet.Reserve(count);
-    size_t number = 0;
+    size_t count = 0;
     for (const pugi::xml_node& node : rowdata.children()) {
         if (node.type() != pugi::node_element) continue;
-        ++number;
         if (std::strcmp(node.name(), "ROW") != 0) Invalid(u"unexpected element %1 in ROWDATA"_s.arg(Text(node.name())));
-        rows.Read(node, number, packet);
+        ++count;
     }
+    packet.AppendEmptyRows(count);
+    size_t row = 0;
+    for (const pugi::xml_node& node : rowdata.children("ROW")) rows.Read(node, row++, packet);
     return packet;
 }
 

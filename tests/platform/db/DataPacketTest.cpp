@@ -64,7 +64,7 @@ QByteArray TextOf(TFieldType type, const Variant& value) {
 // The value a packet text of the kind reads as; Unassigned when it does not read.
 Variant ValueOf(TFieldType type, std::string_view text) {
     TDataPacket p({{u"F"_s, type}});
-    p.AppendEmptyRow(rsUnmodified);
+    p.AppendEmptyRows(1);
     if (!ReadPacketValue(type, text, p.Column(0), 0)) return Unassigned();
     return p.Value(0, 0);
 }
