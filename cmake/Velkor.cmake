@@ -14,14 +14,16 @@ function(velkor_library target)
     BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
 endfunction()
 
-# velkor_tests(<target> [DEPENDS <libs>...] [MAIN <source>] [FIXTURES <ctest fixtures>...])
-# One GoogleTest executable from the *Test.cpp files of the calling folder, registered with CTest.
+# velkor_tests(<target> [WIDGETS] [DEPENDS <libs>...] [FIXTURES <ctest fixtures>...])
+# One GoogleTest executable from the sources of the calling folder, registered with CTest.
+# WIDGETS: the tests run inside a QApplication (offscreen unless QT_QPA_PLATFORM says otherwise).
 function(velkor_tests target)
-  cmake_parse_arguments(A "" "MAIN" "DEPENDS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(A "WIDGETS" "" "DEPENDS;FIXTURES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_executable(${target} ${srcs} ${A_MAIN})
-  if(A_MAIN)
-    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock ${A_DEPENDS})
+  add_executable(${target} ${srcs})
+  if(A_WIDGETS)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/QtTestMain.cpp)
+    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Qt6::Widgets ${A_DEPENDS})
   else()
     target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${A_DEPENDS})
   endif()

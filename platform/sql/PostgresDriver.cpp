@@ -17,11 +17,9 @@ namespace {
 enum : Oid {
     BoolOid = 16,
     ByteaOid = 17,
-    NameOid = 19,
     Int8Oid = 20,
     Int2Oid = 21,
     Int4Oid = 23,
-    TextOid = 25,
     OidOid = 26,
     Float4Oid = 700,
     Float8Oid = 701,
@@ -57,23 +55,23 @@ TSqlColumn ResultColumn(PGresult* R, int i) {
     return column;
 }
 
-TSqlValue ResultValue(PGresult* R, int Row, int i, TSqlFieldType Type) {
-    if (PQgetisnull(R, Row, i)) return {};
+Variant ResultValue(PGresult* R, int Row, int i, TSqlFieldType Type) {
+    if (PQgetisnull(R, Row, i)) return Null();
     const char* raw = PQgetvalue(R, Row, i);
     switch (Type) {
-        case TSqlFieldType::Boolean: return raw[0] == 't';
+        case TSqlFieldType::Boolean: return Variant(raw[0] == 't');
         case TSqlFieldType::SmallInt:
-        case TSqlFieldType::Integer: return QByteArray(raw).toInt();
-        case TSqlFieldType::LargeInt: return QByteArray(raw).toLongLong();
+        case TSqlFieldType::Integer:
+        case TSqlFieldType::LargeInt: return IntegerValue(QByteArray(raw).toLongLong(), Type);
         case TSqlFieldType::Float: return QByteArray(raw).toDouble();
         case TSqlFieldType::Date:
-        case TSqlFieldType::DateTime: return SqlDateTimeValue(QString::fromLatin1(raw), Type);
+        case TSqlFieldType::DateTime: return SqlDateTimeValue(QString::fromLatin1(raw));
         case TSqlFieldType::Blob: {
             size_t length = 0;
             unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(raw), &length);
-            QByteArray value(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(length));
+            const QByteArray value(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(length));
             PQfreemem(bytes);
-            return value;
+            return BlobValue(value);
         }
         default: return QString::fromUtf8(raw, PQgetlength(R, Row, i));
     }
@@ -88,34 +86,17 @@ struct TPgParam {
     int Format = 0;
 };
 
-TPgParam PgParam(const TSqlValue& V) {
-    TPgParam p;
-    if (!V.isValid()) {
-        p.Null = true;
-        return p;
+TPgParam PgParam(const Variant& V) {
+    switch (BindKind(V)) {
+        case TBindKind::Null: return {{}, true};
+        case TBindKind::Boolean: return {V.AsBoolean() ? "true" : "false", false, BoolOid};
+        case TBindKind::Integer: return {QByteArray::number(V.AsInt64())};
+        case TBindKind::Float: return {QByteArray::number(V.AsDouble(), 'g', QLocale::FloatingPointShortest)};
+        case TBindKind::Date: return {SqlDateTimeText(V.AsDate()).toLatin1(), false, TimestampOid};
+        case TBindKind::Blob: return {BlobBytes(V), false, ByteaOid, 1};
+        case TBindKind::Text: break;
     }
-    switch (V.typeId()) {
-        case QMetaType::Bool:
-            p.Data = V.toBool() ? "true" : "false";
-            p.Type = BoolOid;
-            break;
-        case QMetaType::Float:
-        case QMetaType::Double:
-            p.Data = QByteArray::number(V.toDouble(), 'g', QLocale::FloatingPointShortest);
-            break;
-        case QMetaType::QDate:
-        case QMetaType::QDateTime:
-            p.Data = SqlDateTimeText(V).toLatin1();
-            p.Type = TimestampOid;
-            break;
-        case QMetaType::QByteArray:
-            p.Data = V.toByteArray();
-            p.Type = ByteaOid;
-            p.Format = 1;
-            break;
-        default: p.Data = V.toString().toUtf8(); break;
-    }
-    return p;
+    return {V.AsString().toUtf8()};
 }
 
 void IgnoreNotice(void*, const char*) {}
@@ -197,7 +178,7 @@ TSqlResult TPostgresConnection::Fetch(pg_result* Result) const {
     const int rows = PQntuples(Result);
     result.Rows.reserve(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
-        std::vector<TSqlValue> row;
+        std::vector<Variant> row;
         row.reserve(static_cast<std::size_t>(columns));
         for (int i = 0; i < columns; ++i) row.push_back(ResultValue(Result, r, i, result.Columns[i].DataType));
         result.Rows.push_back(std::move(row));

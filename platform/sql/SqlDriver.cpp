@@ -4,7 +4,10 @@
 #include "platform/sql/PostgresDriver.h"
 #include "platform/sql/SqliteDriver.h"
 
-#include <QDateTime>
+#include "platform/rtl/DateUtils.h"
+
+#include <QDate>
+#include <QTime>
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +19,7 @@ int TSqlResult::ColumnIndex(const QString& Name) const {
     return -1;
 }
 
-const TSqlValue& TSqlResult::Value(std::size_t Row, const QString& Column) const {
+const Variant& TSqlResult::Value(std::size_t Row, const QString& Column) const {
     const int index = ColumnIndex(Column);
     if (index < 0) throw EDatabaseError(u"Field '"_s + Column + u"' not found"_s);
     return Rows.at(Row).at(static_cast<std::size_t>(index));
@@ -62,41 +65,78 @@ TSqlMarkers TSqlConnection::Markers(const QString& Sql, TSqlDialect Dialect) {
     }
 }
 
-const TSqlValue& TSqlConnection::ParamValue(const TSqlParams& Params, const QString& Name) {
+const Variant& TSqlConnection::ParamValue(const TSqlParams& Params, const QString& Name) {
     for (const TSqlParam& p : Params)
         if (p.Name.compare(Name, Qt::CaseInsensitive) == 0) return p.Value;
     Fail(u"Parameter '"_s + Name + u"' has no value"_s);
 }
 
-namespace {
-
-QDateTime ToDateTime(const TSqlValue& Value) {
-    if (Value.typeId() == QMetaType::QDate) return QDateTime(Value.toDate(), QTime(0, 0), Qt::UTC);
-    QDateTime t = Value.toDateTime();
-    t.setTimeSpec(Qt::UTC);
-    return t;
+QString SqlDateTimeText(TDateTime Value) {
+    quint16 y, m, d, h, n, sec, ms;
+    DecodeDateTime(Value, y, m, d, h, n, sec, ms);
+    QString text = u"%1-%2-%3 %4:%5:%6"_s.arg(y, 4, 10, QChar(u'0'))
+                       .arg(m, 2, 10, QChar(u'0'))
+                       .arg(d, 2, 10, QChar(u'0'))
+                       .arg(h, 2, 10, QChar(u'0'))
+                       .arg(n, 2, 10, QChar(u'0'))
+                       .arg(sec, 2, 10, QChar(u'0'));
+    if (ms) text += u".%1"_s.arg(ms, 3, 10, QChar(u'0'));
+    return text;
 }
 
-}  // namespace
-
-QString SqlDateTimeText(const TSqlValue& Value) {
-    const QDateTime t = ToDateTime(Value);
-    return t.toString(t.time().msec() ? u"yyyy-MM-dd HH:mm:ss.zzz"_s : u"yyyy-MM-dd HH:mm:ss"_s);
-}
-
-TSqlValue SqlDateTimeValue(const QString& Text, TSqlFieldType Type) {
+Variant SqlDateTimeValue(const QString& Text) {
     const QDate d = QDate::fromString(Text.left(10), u"yyyy-MM-dd"_s);
-    if (!d.isValid()) return Text;  // not a date: handed back as stored
-    QTime time(0, 0);
+    if (!d.isValid()) return Text;
+    QTime t(0, 0);
     if (Text.size() > 10) {
-        time = QTime::fromString(Text.mid(11, 8), u"HH:mm:ss"_s);
-        if (!time.isValid()) return Text;
+        t = QTime::fromString(Text.mid(11, 8), u"HH:mm:ss"_s);
+        if (!t.isValid()) return Text;
         // Fractions beyond milliseconds (PostgreSQL keeps microseconds) are cut.
-        if (Text.size() > 20 && Text[19] == u'.')
-            time = time.addMSecs(Text.mid(20, 3).leftJustified(3, u'0').toInt());
+        if (Text.size() > 20 && Text[19] == u'.') t = t.addMSecs(Text.mid(20, 3).leftJustified(3, u'0').toInt());
     }
-    if (Type == TSqlFieldType::Date) return d;
-    return QDateTime(d, time, Qt::UTC);
+    return Variant::FromDate(EncodeDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()));
+}
+
+TBindKind BindKind(const Variant& Value) {
+    if (VarIsArray(Value)) return TBindKind::Blob;
+    switch (VarType(Value)) {
+        case varEmpty:
+        case varNull: return TBindKind::Null;
+        case varBoolean: return TBindKind::Boolean;
+        case varSmallint:
+        case varInteger:
+        case varShortInt:
+        case varByte:
+        case varWord:
+        case varLongWord:
+        case varInt64:
+        case varUInt64: return TBindKind::Integer;
+        case varSingle:
+        case varDouble:
+        case varCurrency: return TBindKind::Float;
+        case varDate: return TBindKind::Date;
+        default: return TBindKind::Text;
+    }
+}
+
+Variant IntegerValue(qint64 Value, TSqlFieldType Type) {
+    if (Type == TSqlFieldType::SmallInt && Value == static_cast<short>(Value)) return Variant(static_cast<short>(Value));
+    if (Type != TSqlFieldType::LargeInt && Value == static_cast<int>(Value)) return Variant(static_cast<int>(Value));
+    return Variant(static_cast<long long>(Value));
+}
+
+Variant BlobValue(const QByteArray& Bytes) {
+    QList<Variant> items;
+    items.reserve(Bytes.size());
+    for (const char b : Bytes) items.append(Variant(static_cast<unsigned char>(b)));
+    return VarArrayOf(items);
+}
+
+QByteArray BlobBytes(const Variant& Value) {
+    QByteArray bytes;
+    for (int i = VarArrayLowBound(Value); i <= VarArrayHighBound(Value); ++i)
+        bytes.append(static_cast<char>(Value[i].AsInteger()));
+    return bytes;
 }
 
 bool IsQueryKeyword(const QString& Keyword) {

@@ -1,14 +1,13 @@
 #pragma once
+#include "platform/rtl/Variants.h"
 #include "platform/sql/SqlText.h"
 
+#include <QByteArray>
 #include <QString>
-#include <QVariant>
 #include <memory>
 #include <vector>
 
 namespace vcl {
-
-using TSqlValue = QVariant;
 
 // Column types as far as the engine tells them: SQLite by the declared type of a table column
 // (else by the values), PostgreSQL by the result's type.
@@ -22,17 +21,17 @@ struct TSqlColumn {
 
 struct TSqlParam {
     QString Name;  // without the colon; compared without regard to case
-    TSqlValue Value;
+    Variant Value;
 };
 using TSqlParams = std::vector<TSqlParam>;
 
 struct TSqlResult {
     std::vector<TSqlColumn> Columns;
-    std::vector<std::vector<TSqlValue>> Rows;
+    std::vector<std::vector<Variant>> Rows;
 
     // -1 when the result has no such column; names compare without regard to case.
     int ColumnIndex(const QString& Name) const;
-    const TSqlValue& Value(std::size_t Row, const QString& Column) const;
+    const Variant& Value(std::size_t Row, const QString& Column) const;
 };
 
 // A direct connection to one database. Statements take :NAME parameters, bound by name (never
@@ -70,16 +69,30 @@ protected:
     void ClearError() { FLastError.clear(); }
     // Clears the last error and translates the markers; a foreign marker fails.
     TSqlMarkers Markers(const QString& Sql, TSqlDialect Dialect);
-    const TSqlValue& ParamValue(const TSqlParams& Params, const QString& Name);
+    const Variant& ParamValue(const TSqlParams& Params, const QString& Name);
 
 private:
     QString FLastError;
 };
 
+// Values of the columns: Null for SQL NULL; SmallInt, Integer and LargeInt as 16-, 32- and 64-bit
+// integers; Float as double; Boolean; Text as a string; Date and DateTime as dates; Blob as an
+// array of bytes. Parameters take any variant: Empty and Null bind NULL, an array binds its bytes.
+
 // Dates travel as "yyyy-MM-dd HH:mm:ss" (milliseconds only when present), so that text
 // comparisons order them; these convert between the text and the date value.
-QString SqlDateTimeText(const TSqlValue& Value);
-TSqlValue SqlDateTimeValue(const QString& Text, TSqlFieldType Type);
+QString SqlDateTimeText(TDateTime Value);
+Variant SqlDateTimeValue(const QString& Text);  // a text that is not such a date comes back as text
+
+// How an engine binds a parameter value.
+enum class TBindKind { Null, Boolean, Integer, Float, Date, Blob, Text };
+TBindKind BindKind(const Variant& Value);
+
+// A column value of an integer column, typed by the column (16, 32 or 64 bits).
+Variant IntegerValue(qint64 Value, TSqlFieldType Type);
+
+Variant BlobValue(const QByteArray& Bytes);
+QByteArray BlobBytes(const Variant& Value);  // the elements of an array, each as one byte
 
 // The SELECT family a read-only statement must belong to.
 bool IsQueryKeyword(const QString& Keyword);

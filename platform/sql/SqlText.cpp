@@ -39,10 +39,10 @@ public:
     QChar Before(qsizetype i) const { return i > 0 ? S[i - 1] : QChar(); }
 
 private:
-    // E'...' takes backslash escapes on PostgreSQL.
+    // E'...' takes backslash escapes on PostgreSQL; an E ending a word or a :NAME marker is no prefix.
     bool IsEscapeString(qsizetype i) const {
         return D == TSqlDialect::PostgreSQL && (Before(i) == u'E' || Before(i) == u'e') &&
-               !IsIdentifierChar(Before(i - 1));
+               !IsIdentifierChar(Before(i - 1)) && Before(i - 1) != u':';
     }
 
     qsizetype QuotedEnd(qsizetype i, QChar quote, bool backslash) const {
@@ -130,7 +130,8 @@ TSqlMarkers TranslateMarkers(const QString& Sql, TSqlDialect Dialect) {
             i += 2;
             continue;
         }
-        if (c == u':' && IsNameStart(T.At(i + 1))) {
+        // A colon right after a word is no marker: a positional marker there would join the word.
+        if (c == u':' && IsNameStart(T.At(i + 1)) && !IsIdentifierChar(T.Before(i))) {
             qsizetype k = i + 1;
             while (IsNameChar(T.At(k))) ++k;
             const QString name = Sql.mid(i + 1, k - i - 1).toUpper();

@@ -54,80 +54,70 @@ TSqlFieldType StorageType(int Storage, sqlite3_int64 Integer) {
     }
 }
 
-TSqlValue IntegerValue(sqlite3_int64 Value) {
-    if (Value == static_cast<int>(Value)) return static_cast<int>(Value);
-    return static_cast<qlonglong>(Value);
-}
-
 QString TextOf(sqlite3_stmt* S, int i) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(S, i)), sqlite3_column_bytes(S, i));
 }
 
+QByteArray BytesOf(sqlite3_stmt* S, int i) {
+    return QByteArray(static_cast<const char*>(sqlite3_column_blob(S, i)), sqlite3_column_bytes(S, i));
+}
+
 // The value as stored, when the declared type does not fit it (SQLite does not enforce types).
-TSqlValue StoredValue(sqlite3_stmt* S, int i) {
+Variant StoredValue(sqlite3_stmt* S, int i) {
     switch (sqlite3_column_type(S, i)) {
-        case SQLITE_NULL: return {};
-        case SQLITE_INTEGER: return IntegerValue(sqlite3_column_int64(S, i));
+        case SQLITE_NULL: return Null();
+        case SQLITE_INTEGER: return IntegerValue(sqlite3_column_int64(S, i), TSqlFieldType::Integer);
         case SQLITE_FLOAT: return sqlite3_column_double(S, i);
-        case SQLITE_BLOB:
-            return QByteArray(static_cast<const char*>(sqlite3_column_blob(S, i)), sqlite3_column_bytes(S, i));
+        case SQLITE_BLOB: return BlobValue(BytesOf(S, i));
         default: return TextOf(S, i);
     }
 }
 
-TSqlValue ColumnValue(sqlite3_stmt* S, int i, TSqlFieldType Type) {
+Variant ColumnValue(sqlite3_stmt* S, int i, TSqlFieldType Type) {
     const int storage = sqlite3_column_type(S, i);
-    const bool number = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
     switch (Type) {
-        case TSqlFieldType::Float:
-            if (number) return sqlite3_column_double(S, i);
-            break;
+        case TSqlFieldType::SmallInt:
+        case TSqlFieldType::Integer:
         case TSqlFieldType::LargeInt:
-            if (storage == SQLITE_INTEGER) return static_cast<qlonglong>(sqlite3_column_int64(S, i));
+            if (storage == SQLITE_INTEGER) return IntegerValue(sqlite3_column_int64(S, i), Type);
+            break;
+        case TSqlFieldType::Float:
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return sqlite3_column_double(S, i);
             break;
         case TSqlFieldType::Boolean:
-            if (storage == SQLITE_INTEGER) return sqlite3_column_int64(S, i) != 0;
+            if (storage == SQLITE_INTEGER) return Variant(sqlite3_column_int64(S, i) != 0);
             break;
         case TSqlFieldType::Date:
         case TSqlFieldType::DateTime:
-            if (storage == SQLITE_TEXT) return SqlDateTimeValue(TextOf(S, i), Type);
+            if (storage == SQLITE_TEXT) return SqlDateTimeValue(TextOf(S, i));
             break;
         case TSqlFieldType::Text:
-            if (storage != SQLITE_NULL && storage != SQLITE_BLOB) return TextOf(S, i);
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT || storage == SQLITE_TEXT) return TextOf(S, i);
             break;
         default: break;
     }
     return StoredValue(S, i);
 }
 
-int Bind(sqlite3_stmt* S, int k, const TSqlValue& V) {
-    if (!V.isValid()) return sqlite3_bind_null(S, k);
-    switch (V.typeId()) {
-        case QMetaType::Bool: return sqlite3_bind_int(S, k, V.toBool() ? 1 : 0);
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::UChar:
-        case QMetaType::Char: return sqlite3_bind_int64(S, k, V.toLongLong());
-        case QMetaType::Float:
-        case QMetaType::Double: return sqlite3_bind_double(S, k, V.toDouble());
-        case QMetaType::QDate:
-        case QMetaType::QDateTime: {
-            const QByteArray text = SqlDateTimeText(V).toUtf8();
-            return sqlite3_bind_text(S, k, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        }
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = V.toByteArray();
+int BindText(sqlite3_stmt* S, int k, const QString& Text) {
+    const QByteArray utf8 = Text.toUtf8();
+    return sqlite3_bind_text(S, k, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+int Bind(sqlite3_stmt* S, int k, const Variant& V) {
+    switch (BindKind(V)) {
+        case TBindKind::Null: return sqlite3_bind_null(S, k);
+        case TBindKind::Boolean: return sqlite3_bind_int(S, k, V.AsBoolean() ? 1 : 0);
+        case TBindKind::Integer: return sqlite3_bind_int64(S, k, V.AsInt64());
+        case TBindKind::Float: return sqlite3_bind_double(S, k, V.AsDouble());
+        case TBindKind::Date: return BindText(S, k, SqlDateTimeText(V.AsDate()));
+        case TBindKind::Blob: {
+            const QByteArray bytes = BlobBytes(V);
             return sqlite3_bind_blob(S, k, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
         }
-        default: {
-            const QByteArray text = V.toString().toUtf8();
-            return sqlite3_bind_text(S, k, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        }
+        case TBindKind::Text: break;
     }
+    return BindText(S, k, V.AsString());
 }
 
 }  // namespace
@@ -195,7 +185,7 @@ TSqlResult TSqliteConnection::Fetch(sqlite3_stmt* Statement) {
     // Expressions have no declared type: the first value that is not null tells it.
     std::vector<bool> guessed(count, false);
     while (Step(Statement)) {
-        std::vector<TSqlValue> row;
+        std::vector<Variant> row;
         row.reserve(count);
         for (int i = 0; i < count; ++i) {
             TSqlColumn& column = result.Columns[i];

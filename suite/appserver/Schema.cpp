@@ -213,12 +213,13 @@ QStringList SchemaStatements(const QString& DriverName) {
 }
 
 void CreateSchema(vcl::TSqlConnection& Connection) {
-    Connection.StartTransaction();
+    const bool own = !Connection.InTransaction();  // inside the caller's transaction when one is open
+    if (own) Connection.StartTransaction();
     try {
         for (const QString& statement : SchemaStatements(Connection.DriverName())) Connection.Exec(statement);
-        Connection.Commit();
+        if (own) Connection.Commit();
     } catch (...) {
-        Connection.Rollback();
+        if (own) Connection.Rollback();
         throw;
     }
 }

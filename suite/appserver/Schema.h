@@ -27,5 +27,6 @@ const std::vector<TTableDef>& SuiteTables();
 // each creates its table only when it is missing.
 QStringList SchemaStatements(const QString& DriverName);
 
-// Creates the missing tables of the suite's database on the connection, in one transaction.
+// Creates the missing tables of the suite's database on the connection, in one transaction (the
+// caller's, when one is open).
 void CreateSchema(vcl::TSqlConnection& Connection);

@@ -3,7 +3,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "suite/appserver/Schema.h"
 
-#include <QDateTime>
+#include "platform/rtl/DateUtils.h"
+
 #include <QStringList>
 #include <cmath>
 #include <random>
@@ -74,6 +75,10 @@ QString MailPart(const QString& Text) {
     return out;
 }
 
+Variant Day(const QDate& Date) {
+    return Date.isValid() ? Variant::FromDate(EncodeDate(Date.year(), Date.month(), Date.day())) : Null();
+}
+
 struct TContract {
     int Company;
     double Employee;
@@ -92,7 +97,7 @@ public:
         : C(Connection), O(Options), R(Options.Seed) {
         const QDate month = Options.Month.isValid() ? Options.Month : QDate::currentDate();
         FMonth = QDate(month.year(), month.month(), 1);
-        FStamp = QDateTime(FMonth, QTime(8, 0), Qt::UTC);
+        FStamp = Variant::FromDate(EncodeDateTime(FMonth.year(), FMonth.month(), 1, 8, 0, 0, 0));
     }
 
     TDemoSummary Write() {
@@ -190,7 +195,7 @@ private:
                                 {u"NOM_USUA"_s, QString::fromUtf8(u.Name)},
                                 {u"TIP_USUA"_s, QString::fromUtf8(u.Type)},
                                 {u"IND_BLOQ"_s, u.Blocked ? u"S"_s : u"N"_s},
-                                {u"USU_MBOX"_s, u.Mailbox ? TSqlValue(QString::fromUtf8(u.Mailbox)) : TSqlValue()},
+                                {u"USU_MBOX"_s, u.Mailbox ? Variant(QString::fromUtf8(u.Mailbox)) : Null()},
                                 {u"COD_LANG"_s, 1}});
             for (int company : u.Companies)
                 Insert("GN_UEMPR", {{u"COD_USUA"_s, QString::fromUtf8(u.Code)},
@@ -200,7 +205,7 @@ private:
     }
 
     void CodeList(const char* Table, int Company, const char* CodeColumn, const char* NameColumn,
-                  const std::vector<std::pair<TSqlValue, const char*>>& Rows) {
+                  const std::vector<std::pair<Variant, const char*>>& Rows) {
         for (const auto& [code, name] : Rows)
             Insert(Table, {{u"COD_EMPR"_s, Company},
                            {QString::fromLatin1(CodeColumn), code},
@@ -245,8 +250,8 @@ private:
         const int bornMonth = 1 + Pick(12);
         const QDate birth(born, bornMonth, 1 + Pick(28));
         // Every tenth employee has no address, every tenth an empty one.
-        TSqlValue mail = MailPart(first) + u"."_s + MailPart(surname) + QString::number(k) + u"@example.com"_s;
-        if (k % 10 == 3) mail = TSqlValue();
+        Variant mail = MailPart(first) + u"."_s + MailPart(surname) + QString::number(k) + u"@example.com"_s;
+        if (k % 10 == 3) mail = Null();
         if (k % 10 == 7) mail = u""_s;
         Insert("BI_EMPLE", {{u"COD_EMPR"_s, company},
                             {u"COD_EMPL"_s, code},
@@ -256,7 +261,7 @@ private:
                             {u"TIP_DOCU"_s, u"CC"_s},
                             {u"SEX_EMPL"_s, Chance(2) ? u"F"_s : u"M"_s},
                             {u"NAC_IONA"_s, u"COL"_s},
-                            {u"FEC_NACI"_s, birth},
+                            {u"FEC_NACI"_s, Day(birth)},
                             {u"EST_CIVI"_s, Chance(2) ? u"S"_s : u"C"_s},
                             {u"BOX_MAIL"_s, mail}});
         ++FSummary.Employees;
@@ -311,17 +316,17 @@ private:
                             {u"COD_NIV7"_s, 0},
                             {u"RMT_NIVE"_s, dependency},
                             // every eleventh contract has no work site
-                            {u"COD_CARE"_s, k % 11 == 4 ? TSqlValue() : TSqlValue(sites[Pick(std::size(sites))])},
+                            {u"COD_CARE"_s, k % 11 == 4 ? Null() : Variant(sites[Pick(std::size(sites))])},
                             {u"COD_AREA"_s, 1 + Pick(3)},
                             {u"TIP_CONT"_s, Chance(3) ? u"TF"_s : u"TI"_s},
                             {u"TIP_SALA"_s, c.Salary > 6000000 ? u"IN"_s : u"OR"_s},
                             {u"FOR_PAGO"_s, form},
                             {u"COD_ARBO"_s, 1},
                             {u"IDE_ARBO"_s, u"ARB01"_s},
-                            {u"FEC_INGR"_s, c.Hired},
-                            {u"FEC_RETI"_s, c.Retired.isValid() ? TSqlValue(c.Retired) : TSqlValue()},
-                            {u"COD_ENTI"_s, form == u"G"_s ? TSqlValue(entities[Pick(3)]) : TSqlValue()},
-                            {u"NRO_CUEN"_s, form == u"G"_s ? TSqlValue(account) : TSqlValue()}});
+                            {u"FEC_INGR"_s, Day(c.Hired)},
+                            {u"FEC_RETI"_s, Day(c.Retired)},
+                            {u"COD_ENTI"_s, form == u"G"_s ? Variant(entities[Pick(3)]) : Null()},
+                            {u"NRO_CUEN"_s, form == u"G"_s ? Variant(account) : Null()}});
         FContracts.push_back(c);
         ++FSummary.Contracts;
     }
@@ -332,7 +337,7 @@ private:
                        {u"COD_EMPL"_s, c.Employee},
                        {u"NRO_CONT"_s, c.Number},
                        {u"TIP_NOMI"_s, Type},
-                       {u"FEC_LIQU"_s, Date},
+                       {u"FEC_LIQU"_s, Day(Date)},
                        {u"COD_CONC"_s, Concept},
                        {u"CAN_CONC"_s, Quantity},
                        {u"VAL_CONC"_s, std::round(Value)},
@@ -391,7 +396,7 @@ private:
     const TDemoOptions& O;
     std::mt19937_64 R;
     QDate FMonth;
-    QDateTime FStamp;
+    Variant FStamp;
     std::vector<TContract> FContracts;
     TDemoSummary FSummary;
 };

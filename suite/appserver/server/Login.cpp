@@ -1,10 +1,10 @@
 #include "suite/appserver/server/Login.h"
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Guid.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSysInfo>
@@ -16,18 +16,13 @@ namespace {
 
 constexpr int FallbackSessionMinutes = 480;
 
-QDateTime NowUtc() {
-    const QDateTime local = QDateTime::currentDateTime();
-    return QDateTime(local.date(), local.time(), Qt::UTC);  // wall clock, as the tables keep it
-}
-
 TSqlResult UserRow(TSqlConnection& Db, const QString& User) {
     return Db.Query(u"SELECT COD_USUA, NOM_USUA, TIP_USUA, IND_BLOQ FROM GN_USUAR WHERE UPPER(COD_USUA) = UPPER(:USUA)"_s,
                     {{u"USUA"_s, Trim(User)}});
 }
 
 TMenuSession InsertSession(TSqlConnection& Db, const QString& User, int Minutes) {
-    const QDateTime now = NowUtc();
+    const Variant now = Variant::FromDate(Now());  // wall clock, as the tables keep it
     for (;;) {
         const TMenuSession s{QString(GUIDToString(CreateGUID())).remove(u'{').remove(u'}').remove(u'-'),
                              qint32(QRandomGenerator::global()->bounded(1, 2147483647))};
@@ -35,7 +30,7 @@ TMenuSession InsertSession(TSqlConnection& Db, const QString& User, int Minutes)
             Db.Exec(u"INSERT INTO GN_SESIO (RMT_SESI, TOK_SESI, COD_USUA, FEC_INIC, FEC_VENC, ACT_USUA, ACT_HORA, ACT_ESTA) "
                     "VALUES (:ID, :TOK, :USUA, :INIC, :VENC, :USUA, :INIC, 'A')"_s,
                     {{u"ID"_s, s.SessionID}, {u"TOK"_s, s.Token}, {u"USUA"_s, User}, {u"INIC"_s, now},
-                     {u"VENC"_s, now.addSecs(60LL * Minutes)}});
+                     {u"VENC"_s, Variant::FromDate(now.AsDate() + Minutes / (24.0 * 60))}});
             return s;
         } catch (const EDatabaseError&) {
             if (!Db.Query(u"SELECT RMT_SESI FROM GN_SESIO WHERE RMT_SESI = :ID"_s, {{u"ID"_s, s.SessionID}}).Rows.empty())
@@ -52,20 +47,20 @@ std::optional<qint32> MenuSession(TSqlConnection& Db, const QString& Token, cons
         u"SELECT RMT_SESI, FEC_VENC FROM GN_SESIO WHERE TOK_SESI = :TOK AND UPPER(COD_USUA) = UPPER(:USUA)"_s,
         {{u"TOK"_s, Trim(Token)}, {u"USUA"_s, Trim(User)}});
     if (r.Rows.empty()) return std::nullopt;
-    const TSqlValue& expires = r.Rows[0][1];
-    if (expires.isValid() && expires.toDateTime() < NowUtc()) return std::nullopt;
-    return r.Rows[0][0].toInt();
+    const Variant& expires = r.Rows[0][1];
+    if (!VarIsNull(expires) && expires.AsDate() < Now()) return std::nullopt;
+    return r.Rows[0][0].AsInteger();
 }
 
 QString DatabaseName(TSqlConnection& Db) {
-    if (Db.DriverName() == u"PG"_s) return Db.Query(u"SELECT current_database()"_s).Rows[0][0].toString();
+    if (Db.DriverName() == u"PG"_s) return Db.Query(u"SELECT current_database()"_s).Rows[0][0].AsString();
     return u"VELKOR"_s;
 }
 
 QString ServerName(TSqlConnection& Db) {
     if (Db.DriverName() == u"PG"_s) {
-        const TSqlValue host = Db.Query(u"SELECT CAST(inet_server_addr() AS VARCHAR(64))"_s).Rows[0][0];
-        if (host.isValid() && !host.toString().isEmpty()) return host.toString();
+        const QString host = VarToStr(Db.Query(u"SELECT CAST(inet_server_addr() AS VARCHAR(64))"_s).Rows[0][0]);
+        if (!host.isEmpty()) return host;
     }
     return QSysInfo::machineHostName();
 }
@@ -83,8 +78,8 @@ int ProgramLogin(TSqlConnection& Db, const TRemoteArray& In, Variant& Out, TServ
 
     const TSqlResult userRow = UserRow(Db, user);
     if (userRow.Rows.empty()) throw ERemoteCallError(u"El usuario \"%1\" no existe."_s.arg(user));
-    const QString userType = Trim(userRow.Rows[0][2].toString());
-    const bool blocked = Trim(userRow.Rows[0][3].toString()) == u"S"_s;
+    const QString userType = Trim(VarToStr(userRow.Rows[0][2]));
+    const bool blocked = Trim(VarToStr(userRow.Rows[0][3])) == u"S"_s;
     if (!type.isEmpty() && !SameText(type, userType))
         throw ERemoteCallError(u"El tipo de usuario \"%1\" no corresponde al usuario \"%2\"."_s.arg(type, user));
     const TSqlResult programRow =
@@ -98,9 +93,9 @@ int ProgramLogin(TSqlConnection& Db, const TRemoteArray& In, Variant& Out, TServ
     TStringList codes, names;
     QString flags = u"NNNNNNNNN"_s;  // no rights for a company the user may not enter
     for (const auto& row : rights.Rows) {
-        codes.Add(QString::number(row[0].toInt()));
-        names.Add(Trim(row[1].toString()));
-        if (row[0].toInt() == company) flags = Trim(row[2].toString()).leftJustified(9, u'N');
+        codes.Add(QString::number(row[0].AsInteger()));
+        names.Add(Trim(VarToStr(row[1])));
+        if (row[0].AsInteger() == company) flags = Trim(VarToStr(row[2])).leftJustified(9, u'N');
     }
 
     const std::optional<qint32> menu = MenuSession(Db, token, user);
@@ -126,9 +121,9 @@ int ProgramLogin(TSqlConnection& Db, const TRemoteArray& In, Variant& Out, TServ
         false,                                                                 // [15]
     });
     Session.LoggedIn = true;
-    Session.User = Trim(userRow.Rows[0][0].toString());
+    Session.User = Trim(userRow.Rows[0][0].AsString());
     Session.UserType = userType;
-    Session.Program = Trim(programRow.Rows[0][0].toString());
+    Session.Program = Trim(programRow.Rows[0][0].AsString());
     Session.ClientIP = In.Text(6);
     Session.Company = company;
     Session.SessionID = sessionID;
@@ -139,7 +134,7 @@ TMenuSession StartMenuSession(TSqlConnection& Db, const QString& User, int Minut
     const TSqlResult row = UserRow(Db, User);
     if (row.Rows.empty()) throw ERemoteCallError(u"El usuario \"%1\" no existe."_s.arg(Trim(User)));
     if (Minutes <= 0) throw ERemoteCallError(u"La duración de la sesión debe ser positiva."_s);
-    return InsertSession(Db, Trim(row.Rows[0][0].toString()), Minutes);
+    return InsertSession(Db, Trim(row.Rows[0][0].AsString()), Minutes);
 }
 
 void CheckCompanyRight(TSqlConnection& Db, const TServerSession& Session, int Company) {

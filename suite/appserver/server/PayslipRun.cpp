@@ -7,7 +7,6 @@
 #include "suite/appserver/server/Providers.h"
 #include "suite/appserver/server/ResultPacket.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
 #include <map>
@@ -20,12 +19,12 @@ namespace {
 constexpr int LogLineLength = 1024;
 const QString ProgressKey = u"P"_s;
 
-QDateTime NowStamp() {
-    const QDateTime local = QDateTime::currentDateTime();
-    return QDateTime(local.date(), local.time(), Qt::UTC);
-}
+Variant NowStamp() { return Variant::FromDate(Now()); }
 
-TSqlValue SqlDate(TDateTime Value) { return VariantToSql(Variant::FromDate(Value)); }
+// A column that may be NULL: NULL counts as 0 or as no text.
+double NumberOf(const Variant& Value) { return VarIsNull(Value) ? 0 : Value.AsDouble(); }
+qint64 IntegerOf(const Variant& Value) { return VarIsNull(Value) ? 0 : Value.AsInt64(); }
+QString TrimmedText(const Variant& Value) { return Trim(VarToStr(Value)); }
 
 // "'N', 'E'": each payroll type a quoted letter.
 QStringList PayrollTypes(const QString& Text) {
@@ -71,19 +70,15 @@ TRunParams ReadParams(const TRemoteArray& In) {
 }
 
 TDataPacket EmployeesLayout() {
-    TDataPacket p;
-    p.Fields = {{u"COD_EMPR"_s, ftSmallint},     {u"COD_EMPL"_s, ftFloat},        {u"NRO_CONT"_s, ftString, 12},
-                {u"NOM_EMPR"_s, ftString, 60},   {u"NOM_EMPL"_s, ftString, 100},  {u"SED_TRAB"_s, ftString, 60},
-                {u"NOM_AREA"_s, ftString, 60},   {u"NRO_CUEN"_s, ftString, 20},   {u"VAL_SALD"_s, ftFloat}};
-    return p;
+    return TDataPacket({{u"COD_EMPR"_s, ftSmallint},   {u"COD_EMPL"_s, ftFloat},       {u"NRO_CONT"_s, ftString, 12},
+                        {u"NOM_EMPR"_s, ftString, 60}, {u"NOM_EMPL"_s, ftString, 100}, {u"SED_TRAB"_s, ftString, 60},
+                        {u"NOM_AREA"_s, ftString, 60}, {u"NRO_CUEN"_s, ftString, 20},  {u"VAL_SALD"_s, ftFloat}});
 }
 
 TDataPacket ConceptsLayout() {
-    TDataPacket p;
-    p.Fields = {{u"EMPRESA"_s, ftSmallint},        {u"EMPLEADO"_s, ftFloat},   {u"CONTRATO"_s, ftString, 12},
-                {u"DESCRIPCION"_s, ftString, 80},  {u"CANTIDAD"_s, ftInteger}, {u"DEVENGADO"_s, ftFloat},
-                {u"DEDUCIDO"_s, ftFloat},          {u"SALDO"_s, ftFloat},      {u"TIPOCONCEPTO"_s, ftString, 1}};
-    return p;
+    return TDataPacket({{u"EMPRESA"_s, ftSmallint},       {u"EMPLEADO"_s, ftFloat},   {u"CONTRATO"_s, ftString, 12},
+                        {u"DESCRIPCION"_s, ftString, 80}, {u"CANTIDAD"_s, ftInteger}, {u"DEVENGADO"_s, ftFloat},
+                        {u"DEDUCIDO"_s, ftFloat},         {u"SALDO"_s, ftFloat},      {u"TIPOCONCEPTO"_s, ftString, 1}});
 }
 
 struct TConceptLine {
@@ -108,10 +103,10 @@ public:
         StartProgress(int(employees.Rows.size()));
         int done = 0;
         for (const auto& row : employees.Rows) {
-            QString name = first >= 0 ? Trim(row[first].toString()) : QString();
-            if (last >= 0) name = Trim(name + u" "_s + Trim(row[last].toString()));
-            Employee(row[company].toInt(), row[employee].toDouble(), Trim(row[contract].toString()), name);
-            Progress(++done, row[employee].toDouble(), name);
+            QString name = first >= 0 ? TrimmedText(row[first]) : QString();
+            if (last >= 0) name = Trim(name + u" "_s + TrimmedText(row[last]));
+            Employee(int(IntegerOf(row[company])), NumberOf(row[employee]), TrimmedText(row[contract]), name);
+            Progress(++done, NumberOf(row[employee]), name);
         }
         Progress(done, 0, u"Proceso terminado"_s);
         Out = VarArrayOf({PacketText(FDatos), PacketText(FConceptos)});
@@ -163,16 +158,17 @@ private:
     }
 
     QString CodeName(const char* Table, const char* CodeColumn, const char* NameColumn, int Company,
-                     const TSqlValue& Code) {
-        if (!Code.isValid() || Code.toString().isEmpty()) return {};
-        const QString key = QLatin1StringView(Table) + QString::number(Company) + u"|"_s + Code.toString();
+                     const Variant& Code) {
+        const QString code = VarToStr(Code);
+        if (code.isEmpty()) return {};
+        const QString key = QLatin1StringView(Table) + QString::number(Company) + u"|"_s + code;
         const auto cached = FNames.constFind(key);
         if (cached != FNames.cend()) return *cached;
         const TSqlResult r = FDb.Query(u"SELECT %1 FROM %2 WHERE COD_EMPR = :EMPR AND %3 = :CODE"_s.arg(
                                            QLatin1StringView(NameColumn), QLatin1StringView(Table),
                                            QLatin1StringView(CodeColumn)),
                                        {{u"EMPR"_s, Company}, {u"CODE"_s, Code}});
-        const QString name = r.Rows.empty() ? QString() : Trim(r.Rows[0][0].toString());
+        const QString name = r.Rows.empty() ? QString() : TrimmedText(r.Rows[0][0]);
         FNames.insert(key, name);
         return name;
     }
@@ -181,8 +177,8 @@ private:
         TSqlParams params{{u"EMPR"_s, Company},
                           {u"EMPL"_s, Employee},
                           {u"CONT"_s, Contract},
-                          {u"DESDE"_s, SqlDate(P.Start)},
-                          {u"HASTA"_s, SqlDate(P.End + 1)}};
+                          {u"DESDE"_s, Variant::FromDate(P.Start)},
+                          {u"HASTA"_s, Variant::FromDate(P.End + 1)}};
         QStringList markers;
         for (int i = 0; i < P.Types.size(); ++i) {
             markers << u":TIPO%1"_s.arg(i);
@@ -199,8 +195,8 @@ private:
         std::vector<TConceptLine> lines;
         std::map<int, std::size_t> byCode;
         for (const auto& row : r.Rows) {
-            const TConceptLine line{row[0].toInt(), Trim(row[1].toString()), Trim(row[2].toString()),
-                                    row[3].toLongLong(), row[4].toDouble(), row[5].toDouble()};
+            const TConceptLine line{int(IntegerOf(row[0])), TrimmedText(row[1]), TrimmedText(row[2]),
+                                    IntegerOf(row[3]),      NumberOf(row[4]),    NumberOf(row[5])};
             if (!P.Group) {
                 lines.push_back(line);
                 continue;
@@ -230,7 +226,7 @@ private:
             return;
         }
         const auto& k = c.Rows[0];
-        if (P.Bank != 0 && k[0].toInt() != P.Bank) return;
+        if (P.Bank != 0 && IntegerOf(k[0]) != P.Bank) return;
         const std::vector<TConceptLine> lines = Concepts(Company, Employee, Contract);
         if (lines.empty()) {
             Error(Employee, u"El empleado %1 (contrato %2) no tiene conceptos en %3 entre el %4 y el %5."_s.arg(
@@ -240,21 +236,19 @@ private:
         }
         if (P.ByMail)
             Error(Employee, u"El envío de desprendibles por correo electrónico no está configurado en el servidor."_s);
-        const double salary = k[4].toDouble() + (P.FixedInSalary ? k[5].toDouble() + k[6].toDouble() + k[7].toDouble() : 0);
-        FDatos.Rows.push_back(
-            {rsUnmodified,
-             {Variant(short(Company)), Employee, Contract,
-              CodeName("GN_EMPRE", "COD_EMPR", "NOM_EMPR", Company, Company).left(60), Name.left(100),
-              CodeName("NM_CAREL", "COD_CARE", "NOM_CARE", Company, k[2]).left(60),
-              CodeName("NM_AREAS", "COD_AREA", "NOM_AREA", Company, k[3]).left(60),
-              k[1].isValid() ? Variant(Trim(k[1].toString())) : Null(), salary}});
+        const double salary = NumberOf(k[4]) + (P.FixedInSalary ? NumberOf(k[5]) + NumberOf(k[6]) + NumberOf(k[7]) : 0);
+        FDatos.AppendRow(rsUnmodified,
+                         {Variant(short(Company)), Employee, Contract,
+                          CodeName("GN_EMPRE", "COD_EMPR", "NOM_EMPR", Company, Company).left(60), Name.left(100),
+                          CodeName("NM_CAREL", "COD_CARE", "NOM_CARE", Company, k[2]).left(60),
+                          CodeName("NM_AREAS", "COD_AREA", "NOM_AREA", Company, k[3]).left(60),
+                          VarIsNull(k[1]) ? Null() : Variant(TrimmedText(k[1])), salary});
         for (const TConceptLine& line : lines) {
             const bool earning = line.Kind == u"I"_s;
-            FConceptos.Rows.push_back(
-                {rsUnmodified,
-                 {Variant(short(Company)), Employee, Contract, line.Name.left(80), qint32(line.Quantity),
-                  earning ? line.Value : 0.0, earning ? 0.0 : line.Value, line.Balance,
-                  line.Kind.isEmpty() ? u"D"_s : line.Kind}});
+            FConceptos.AppendRow(rsUnmodified,
+                                 {Variant(short(Company)), Employee, Contract, line.Name.left(80), qint32(line.Quantity),
+                                  earning ? line.Value : 0.0, earning ? 0.0 : line.Value, line.Balance,
+                                  line.Kind.isEmpty() ? u"D"_s : line.Kind});
         }
     }
 
@@ -270,7 +264,7 @@ private:
 }  // namespace
 
 void LogSessionError(TSqlConnection& Db, const TServerSession& Session, const QString& Code, const QString& Message) {
-    const QDateTime now = NowStamp();
+    const Variant now = NowStamp();
     Db.Exec(u"INSERT INTO GN_DLOGE (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, RMT_LOGP, COD_USUA, COD_PROG, FEC_PROC, "
             "RMT_THRD, TXT_ERRO) VALUES (:USUA, :HORA, 'A', :EMPR, :SESI, :USUA, :PROG, :HORA, 0, :TEXTO)"_s,
             {{u"USUA"_s, Session.User},

@@ -82,7 +82,7 @@ const Variant* FindParam(const TParamList& Params, const char* Name) {
 
 TSqlParams SqlParams(const TParamList& Params) {
     TSqlParams out;
-    for (const TParamValue& p : Params) out.push_back({p.Name, VariantToSql(p.Value)});
+    for (const TParamValue& p : Params) out.push_back({p.Name, p.Value});
     return out;
 }
 
@@ -98,33 +98,33 @@ public:
     TDeltaWriter(TSqlConnection& Db, const TTableDef& Table, const TDataPacket& Delta)
         : FDb(Db), FTable(Table), FDelta(Delta) {}
 
-    void Insert(const TPacketRow& Row) {
+    void Insert(std::size_t Row) {
         QStringList names, markers;
         TSqlParams params;
         ForEachColumn(Row, [&](const TColumnDef& c, const Variant& v) {
             if (VarIsEmpty(v) || VarIsNull(v)) return;
             names << QLatin1StringView(c.Name);
             markers << u":"_s + QLatin1StringView(c.Name);
-            params.push_back({QLatin1StringView(c.Name), VariantToSql(v)});
+            params.push_back({QLatin1StringView(c.Name), v});
         });
         FDb.Exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(QLatin1StringView(FTable.Name), names.join(u", "_s),
                                                           markers.join(u", "_s)),
                  params);
     }
 
-    void Delete(const TPacketRow& Original) {
+    void Delete(std::size_t Original) {
         TSqlParams params;
         const QString where = KeyCondition(Original, params);
         Affected(FDb.Exec(u"DELETE FROM %1 WHERE %2"_s.arg(QLatin1StringView(FTable.Name), where), params));
     }
 
-    void Update(const TPacketRow& Original, const TPacketRow& Changed) {
+    void Update(std::size_t Original, std::size_t Changed) {
         QStringList sets;
         TSqlParams params;
         ForEachColumn(Changed, [&](const TColumnDef& c, const Variant& v) {
             if (VarIsEmpty(v)) return;  // unchanged
             sets << QLatin1StringView(c.Name) + u" = :N_"_s + QLatin1StringView(c.Name);
-            params.push_back({u"N_"_s + QLatin1StringView(c.Name), VariantToSql(v)});
+            params.push_back({u"N_"_s + QLatin1StringView(c.Name), v});
         });
         if (sets.isEmpty()) return;
         const QString where = KeyCondition(Original, params);
@@ -134,24 +134,24 @@ public:
 
 private:
     template <class F>
-    void ForEachColumn(const TPacketRow& Row, F&& Each) {
-        for (std::size_t i = 0; i < FDelta.Fields.size() && i < Row.Values.size(); ++i)
-            if (const TColumnDef* c = ColumnOf(FTable, FDelta.Fields[i].Name)) Each(*c, Row.Values[i]);
+    void ForEachColumn(std::size_t Row, F&& Each) {
+        for (std::size_t i = 0; i < FDelta.Fields().size(); ++i)
+            if (const TColumnDef* c = ColumnOf(FTable, FDelta.Fields()[i].Name)) Each(*c, FDelta.Value(Row, i));
     }
 
-    QString KeyCondition(const TPacketRow& Original, TSqlParams& Params) {
+    QString KeyCondition(std::size_t Original, TSqlParams& Params) {
         QStringList parts;
         for (const char* key : FTable.Key) {
             const int field = FDelta.IndexOfField(QLatin1StringView(key));
             if (field < 0)
                 throw EDatabaseError(u"El paquete de cambios no trae la columna clave %1."_s.arg(QLatin1StringView(key)));
-            const Variant& v = Original.Values[field];
+            const Variant v = FDelta.Value(Original, field);
             if (VarIsNull(v) || VarIsEmpty(v)) {
                 parts << QLatin1StringView(key) + u" IS NULL"_s;
                 continue;
             }
             parts << QLatin1StringView(key) + u" = :K_"_s + QLatin1StringView(key);
-            Params.push_back({u"K_"_s + QLatin1StringView(key), VariantToSql(v)});
+            Params.push_back({u"K_"_s + QLatin1StringView(key), v});
         }
         return parts.join(u" AND "_s);
     }
@@ -217,17 +217,16 @@ TApplyUpdatesResult TServerProviders::ApplyUpdates(const QString& Provider, cons
     TApplyUpdatesResult result;
     FDb.StartTransaction();
     try {
-        for (std::size_t i = 0; i < Delta.Rows.size(); ++i) {
-            const TPacketRow& row = Delta.Rows[i];
-            const bool pair = (row.RowState & rsOriginal) && i + 1 < Delta.Rows.size() &&
-                              (Delta.Rows[i + 1].RowState & rsModified);
+        const std::vector<int>& states = Delta.RowStates();
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            const bool pair = (states[i] & rsOriginal) && i + 1 < states.size() && (states[i + 1] & rsModified);
             try {  // one statement per change: a failed one leaves the transaction as it was
                 if (pair)
-                    writer.Update(row, Delta.Rows[i + 1]);
-                else if (row.RowState & rsInserted)
-                    writer.Insert(row);
-                else if (row.RowState & rsDeleted)
-                    writer.Delete(row);
+                    writer.Update(i, i + 1);
+                else if (states[i] & rsInserted)
+                    writer.Insert(i);
+                else if (states[i] & rsDeleted)
+                    writer.Delete(i);
             } catch (const Exception& E) {
                 result.Errors.push_back({int(i), 1, E.Message(), {}});
                 if (MaxErrors >= 0 && int(result.Errors.size()) > MaxErrors) break;

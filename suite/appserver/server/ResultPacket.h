@@ -2,10 +2,6 @@
 #include "platform/db/DataPacket.h"
 #include "platform/sql/SqlDriver.h"
 
-// Values between the database and the data packets. Dates keep their wall-clock value both ways.
-vcl::Variant SqlToVariant(const vcl::TSqlValue& Value);
-vcl::TSqlValue VariantToSql(const vcl::Variant& Value);
-
 // A query result as a data packet: field kinds from the column types (text columns are strings
 // of their declared width, unbounded text memos), and from the values where the engine tells no
 // type; an empty result still carries every field.

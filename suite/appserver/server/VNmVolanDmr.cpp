@@ -123,7 +123,7 @@ int TVNmVolanDmr::Generic(const Variant& DataIn, Variant& DataOut) {
             const TSqlResult r = FDb->Query(u"SELECT NOM_EMPR FROM GN_EMPRE WHERE COD_EMPR = :EMPR"_s,
                                             {{u"EMPR"_s, in.Count() > 1 ? in.Integer(1) : FSession.Company}});
             if (r.Rows.empty()) throw ERemoteCallError(u"La empresa no existe."_s);
-            results = {Trim(r.Rows[0][0].toString())};
+            results = {Trim(VarToStr(r.Rows[0][0]))};
         } else {
             throw ERemoteCallError(u"Función remota desconocida: %1"_s.arg(function));
         }
@@ -157,7 +157,7 @@ int TVNmVolanDmr::DiviPol(const Variant& DataIn, Variant& DataOut) {
     const TSqlResult country =
         FDb->Query(u"SELECT NOM_PAIS FROM GN_PAISE WHERE COD_PAIS = :PAIS"_s, {{u"PAIS"_s, codes[0]}});
     if (country.Rows.empty()) throw ERemoteCallError(u"No existe el país %1."_s.arg(codes[0]));
-    QList<Variant> names{Trim(country.Rows[0][0].toString())};
+    QList<Variant> names{Trim(VarToStr(country.Rows[0][0]))};
     // Department (municipality 0), municipality (locality 0), locality: one level at a time.
     for (int level = 1; level < in.Count() && codes[level] != 0; ++level) {
         const TSqlResult r = FDb->Query(
@@ -168,7 +168,7 @@ int TVNmVolanDmr::DiviPol(const Variant& DataIn, Variant& DataOut) {
         if (r.Rows.empty())
             throw ERemoteCallError(u"No existe la división política %1-%2-%3-%4."_s.arg(codes[0]).arg(codes[1]).arg(
                 codes[2]).arg(codes[3]));
-        names.append(Trim(r.Rows[0][0].toString()));
+        names.append(Trim(VarToStr(r.Rows[0][0])));
     }
     DataOut = VarArrayOf(names);
     return 0;
@@ -184,8 +184,8 @@ int TVNmVolanDmr::Progreso(const Variant& DataIn, Variant& DataOut) {
         keys);
     const TSqlResult errors =
         FDb->Query(u"SELECT COUNT(*) FROM GN_DLOGE WHERE COD_EMPR = :EMPR AND RMT_LOGP = :SESI"_s, keys);
-    DataOut = VarArrayOf({qint32(progress.Rows[0][0].toDouble()), qint32(errors.Rows[0][0].toLongLong()),
-                          qint32(progress.Rows[0][1].toLongLong())});
+    DataOut = VarArrayOf({qint32(progress.Rows[0][0].AsDouble()), qint32(errors.Rows[0][0].AsInt64()),
+                          qint32(progress.Rows[0][1].AsInt64())});
     return 0;
 }
 

@@ -1,9 +1,10 @@
 #include "platform/sql/SqlDriver.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/EngineTest.h"
 
-#include <QDateTime>
+#include "platform/rtl/DateUtils.h"
+
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -12,29 +13,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QDateTime At(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
-    return QDateTime(QDate(y, m, d), QTime(h, n, s, ms), Qt::UTC);
+Variant At(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
+    return Variant::FromDate(EncodeDateTime(y, m, d, h, n, s, ms));
 }
 
-class SqlDriverTest : public ::testing::TestWithParam<const char*> {
+class SqlDriverTest : public TEngineTest {
 protected:
-    void SetUp() override {
-        FDb = std::make_unique<TTestDatabase>(QString::fromUtf8(GetParam()));
-        if (!FDb->SkipReason().isEmpty()) GTEST_SKIP() << FDb->SkipReason().toStdString();
-        C = FDb->Connect();
-    }
-
-    bool IsPg() const { return FDb->DriverName() == u"PG"_s; }
     QString Blob() const { return IsPg() ? u"BYTEA"_s : u"BLOB"_s; }
 
     void CreateNumbers(int Count) {
         C->Exec(u"CREATE TABLE NUMS (N INTEGER, S VARCHAR(10))"_s);
         for (int i = 1; i <= Count; ++i) C->Exec(u"INSERT INTO NUMS VALUES (:N, :S)"_s, {{u"N"_s, i}, {u"S"_s, u"n"_s}});
     }
-    qint64 Count(const QString& Table) { return C->Query(u"SELECT COUNT(*) FROM "_s + Table).Rows[0][0].toLongLong(); }
-
-    std::unique_ptr<TTestDatabase> FDb;
-    std::unique_ptr<TSqlConnection> C;
+    qint64 Count(const QString& Table) { return C->Query(u"SELECT COUNT(*) FROM "_s + Table).Rows[0][0].AsInt64(); }
 };
 
 TEST_P(SqlDriverTest, ValuesAndColumnTypesRoundTrip) {
@@ -47,13 +38,13 @@ TEST_P(SqlDriverTest, ValuesAndColumnTypesRoundTrip) {
                                {u"F"_s, 1234567.125},
                                {u"S"_s, u"Nómina 'x'"_s},
                                {u"M"_s, u""_s},
-                               {u"D"_s, QDate(2026, 3, 5)},
+                               {u"D"_s, At(2026, 3, 5)},
                                {u"TS"_s, At(2026, 3, 5, 7, 9, 1, 250)},
-                               {u"B"_s, bytes}};
+                               {u"B"_s, BlobValue(bytes)}};
     const QString insert = u"INSERT INTO T VALUES (:I2, :I4, :I8, :F, :S, :M, :D, :TS, :B)"_s;
     EXPECT_EQ(C->Exec(insert, values), 1);
     TSqlParams nulls = values;
-    for (TSqlParam& p : nulls) p.Value = TSqlValue();
+    for (TSqlParam& p : nulls) p.Value = Null();
     C->Exec(insert, nulls);
 
     const TSqlResult r = C->Query(u"SELECT * FROM T ORDER BY I2"_s);
@@ -61,10 +52,13 @@ TEST_P(SqlDriverTest, ValuesAndColumnTypesRoundTrip) {
         const char* name;
         TSqlFieldType type;
         int size;
+        TVarType varType;
     } columns[] = {
-        {"I2", TSqlFieldType::SmallInt, 0}, {"I4", TSqlFieldType::Integer, 0}, {"I8", TSqlFieldType::LargeInt, 0},
-        {"F", TSqlFieldType::Float, 0},     {"S", TSqlFieldType::Text, 12},    {"M", TSqlFieldType::Text, 0},
-        {"D", TSqlFieldType::Date, 0},      {"TS", TSqlFieldType::DateTime, 0}, {"B", TSqlFieldType::Blob, 0},
+        {"I2", TSqlFieldType::SmallInt, 0, varSmallint}, {"I4", TSqlFieldType::Integer, 0, varInteger},
+        {"I8", TSqlFieldType::LargeInt, 0, varInt64},    {"F", TSqlFieldType::Float, 0, varDouble},
+        {"S", TSqlFieldType::Text, 12, varUString},      {"M", TSqlFieldType::Text, 0, varUString},
+        {"D", TSqlFieldType::Date, 0, varDate},          {"TS", TSqlFieldType::DateTime, 0, varDate},
+        {"B", TSqlFieldType::Blob, 0, varArray | varVariant},
     };
     ASSERT_EQ(r.Columns.size(), std::size(columns));
     ASSERT_EQ(r.Rows.size(), 2u);
@@ -74,8 +68,13 @@ TEST_P(SqlDriverTest, ValuesAndColumnTypesRoundTrip) {
         EXPECT_EQ(r.Columns[i].Name.toUpper(), QString::fromUtf8(columns[i].name));
         EXPECT_EQ(r.Columns[i].DataType, columns[i].type) << columns[i].name;
         EXPECT_EQ(r.Columns[i].Size, columns[i].size) << columns[i].name;
-        EXPECT_EQ(r.Rows[full][i], values[i].Value) << columns[i].name;
-        EXPECT_FALSE(r.Rows[empty][i].isValid()) << columns[i].name;
+        const Variant& value = r.Rows[full][i];
+        EXPECT_EQ(VarType(value), columns[i].varType) << columns[i].name;
+        if (VarIsArray(value))
+            EXPECT_EQ(BlobBytes(value), bytes);
+        else
+            EXPECT_EQ(value, values[i].Value) << columns[i].name;
+        EXPECT_TRUE(VarIsNull(r.Rows[empty][i])) << columns[i].name;
     }
     EXPECT_EQ(r.Value(full, u"s"_s), u"Nómina 'x'"_s);
     EXPECT_THROW(r.Value(0, u"missing"_s), EDatabaseError);
@@ -87,10 +86,10 @@ TEST_P(SqlDriverTest, ParametersBindByName) {
     const TSqlResult r = C->Query(u"SELECT N FROM NUMS WHERE N >= :LOW AND N <= :low + 1 ORDER BY N"_s,
                                   {{u"Low"_s, 2}, {u"UNUSED"_s, 0}});
     ASSERT_EQ(r.Rows.size(), 2u);
-    EXPECT_EQ(r.Rows[0][0].toInt(), 2);
-    EXPECT_EQ(r.Rows[1][0].toInt(), 3);
+    EXPECT_EQ(r.Rows[0][0].AsInteger(), 2);
+    EXPECT_EQ(r.Rows[1][0].AsInteger(), 3);
     // A value is never pasted into the text.
-    EXPECT_EQ(C->Query(u"SELECT COUNT(*) FROM NUMS WHERE S = :S"_s, {{u"S"_s, u"n' OR '1'='1"_s}}).Rows[0][0].toInt(), 0);
+    EXPECT_EQ(C->Query(u"SELECT COUNT(*) FROM NUMS WHERE S = :S"_s, {{u"S"_s, u"n' OR '1'='1"_s}}).Rows[0][0].AsInteger(), 0);
     try {
         C->Query(u"SELECT N FROM NUMS WHERE N = :MISSING"_s);
         FAIL() << "unbound parameter accepted";
@@ -101,14 +100,14 @@ TEST_P(SqlDriverTest, ParametersBindByName) {
 
 TEST_P(SqlDriverTest, DatesCompareInOrder) {
     C->Exec(u"CREATE TABLE EV (ID INTEGER, AT_ TIMESTAMP)"_s);
-    const QDateTime times[] = {At(2025, 12, 31, 23, 59, 59), At(2026, 1, 1), At(2026, 1, 1, 0, 0, 0, 500),
+    const Variant times[] = {At(2025, 12, 31, 23, 59, 59), At(2026, 1, 1), At(2026, 1, 1, 0, 0, 0, 500),
                                At(2026, 1, 31, 12), At(2026, 2, 1)};
     for (int i = 0; i < 5; ++i)
         C->Exec(u"INSERT INTO EV VALUES (:ID, :AT)"_s, {{u"ID"_s, i}, {u"AT"_s, times[4 - i]}});
     const TSqlResult r = C->Query(u"SELECT AT_ FROM EV WHERE AT_ >= :A AND AT_ < :B ORDER BY AT_"_s,
-                                  {{u"A"_s, QDate(2026, 1, 1)}, {u"B"_s, At(2026, 2, 1)}});
+                                  {{u"A"_s, At(2026, 1, 1)}, {u"B"_s, At(2026, 2, 1)}});
     ASSERT_EQ(r.Rows.size(), 3u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(r.Rows[i][0].toDateTime(), times[i + 1]) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(r.Rows[i][0].AsDate(), times[i + 1].AsDate()) << i;
 }
 
 TEST_P(SqlDriverTest, ExecAnswersRowsChanged) {
@@ -234,8 +233,7 @@ TEST_P(SqlDriverTest, TwoThreadsWriteOneDatabase) {
     EXPECT_EQ(Count(u"NUMS"_s), 2 * Rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SqlDriverTest, ::testing::Values("SQLite", "PG"),
-                         [](const auto& Info) { return std::string(Info.param); });
+INSTANTIATE_TEST_SUITE_P(Engines, SqlDriverTest, VelkorEngines(), EngineName());
 
 TEST(SqlConnection, OpenFailuresAreDatabaseErrors) {
     EXPECT_THROW(TSqlConnection::Open(u"ORA"_s, u"x"_s), EDatabaseError);

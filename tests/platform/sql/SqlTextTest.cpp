@@ -29,6 +29,7 @@ TEST(SqlText, MarkersBecomePositionsByName) {
         {Pg, "SELECT /* a /* :X */ :Y */ :Z", "SELECT /* a /* :X */ :Y */ $1", "Z"},  // nested comment
         {Lite, "SELECT 1", "SELECT 1", ""},
         {Lite, "SELECT 'TIME 10:30'", "SELECT 'TIME 10:30'", ""},
+        {Pg, "SELECT a:B, $E:T$", "SELECT a:B, $E:T$", ""},  // after a word: no marker
     };
     for (const auto& c : cases) {
         const TSqlMarkers m = TranslateMarkers(QString::fromUtf8(c.sql), c.dialect);

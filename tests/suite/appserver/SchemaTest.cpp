@@ -1,9 +1,10 @@
 #include "suite/appserver/Schema.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/EngineTest.h"
 
-#include <QDateTime>
+#include "platform/rtl/DateUtils.h"
+
 #include <gtest/gtest.h>
 
 using namespace vcl;
@@ -11,17 +12,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SchemaTest : public ::testing::TestWithParam<const char*> {
+class SchemaTest : public TEngineTest {
 protected:
     void SetUp() override {
-        FDb = std::make_unique<TTestDatabase>(QString::fromUtf8(GetParam()));
-        if (!FDb->SkipReason().isEmpty()) GTEST_SKIP() << FDb->SkipReason().toStdString();
-        C = FDb->Connect();
-        CreateSchema(*C);
+        TEngineTest::SetUp();
+        if (!IsSkipped()) CreateSchema(*C);
     }
-
-    std::unique_ptr<TTestDatabase> FDb;
-    std::unique_ptr<TSqlConnection> C;
 };
 
 TSqlFieldType Expected(TColumnKind Kind) {
@@ -59,20 +55,20 @@ TEST_P(SchemaTest, KeysRefuseDuplicatesAndTextIsUnpadded) {
     EXPECT_THROW(C->Exec(insert, {{u"F"_s, u"FrmNmVolan"_s}, {u"R"_s, 1}, {u"T"_s, u"Otro"_s}}), EDatabaseError);
     EXPECT_THROW(C->Exec(u"INSERT INTO GN_NOTAS (FOR_NOTA, RMT_NOTA) VALUES ('F', 2)"_s), EDatabaseError);
     EXPECT_EQ(C->Query(u"SELECT FOR_NOTA FROM GN_NOTAS WHERE FOR_NOTA = 'FrmNmVolan'"_s).Rows[0][0],
-              TSqlValue(u"FrmNmVolan"_s));
+              Variant(u"FrmNmVolan"_s));
 }
 
 TEST_P(SchemaTest, ErrorLogNumbersItsRows) {
     const QString insert =
         u"INSERT INTO GN_DLOGE (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, RMT_LOGP, COD_USUA, COD_PROG, FEC_PROC, "
         u"RMT_THRD, TXT_ERRO) VALUES ('U', :H, 'A', 1, 7, 'U', 'VNmVolan', :H, 0, :T)"_s;
-    const QDateTime now(QDate(2026, 3, 5), QTime(8, 0), Qt::UTC);
+    const Variant now = Variant::FromDate(EncodeDateTime(2026, 3, 5, 8, 0, 0, 0));
     C->Exec(insert, {{u"H"_s, now}, {u"T"_s, u"uno"_s}});
     C->Exec(insert, {{u"H"_s, now}, {u"T"_s, u"dos"_s}});
     const TSqlResult r = C->Query(u"SELECT RMT_ERRO, TXT_ERRO FROM GN_DLOGE ORDER BY RMT_ERRO"_s);
     ASSERT_EQ(r.Rows.size(), 2u);
-    EXPECT_LT(r.Rows[0][0].toInt(), r.Rows[1][0].toInt());
-    EXPECT_EQ(r.Rows[1][1], TSqlValue(u"dos"_s));
+    EXPECT_LT(r.Rows[0][0].AsInteger(), r.Rows[1][0].AsInteger());
+    EXPECT_EQ(r.Rows[1][1], Variant(u"dos"_s));
 }
 
 // Statements the module and the framework send as they stand run on the schema of both engines
@@ -132,7 +128,6 @@ TEST_P(SchemaTest, TheSuiteStatementsRunOnTheSchema) {
     for (const auto& s : statements) EXPECT_NO_THROW(C->Exec(QString::fromUtf8(s.sql), s.params)) << s.sql;
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SchemaTest, ::testing::Values("SQLite", "PG"),
-                         [](const auto& Info) { return std::string(Info.param); });
+INSTANTIATE_TEST_SUITE_P(Engines, SchemaTest, VelkorEngines(), EngineName());
 
 }  // namespace

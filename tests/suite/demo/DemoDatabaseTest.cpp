@@ -2,9 +2,8 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "suite/appserver/Schema.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/support/EngineTest.h"
 
-#include <QDateTime>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -21,14 +20,13 @@ TDemoOptions Options(int Employees, quint64 Seed = 7) {
     return o;
 }
 
-QString Text(const TSqlValue& V) {
-    if (!V.isValid()) return u"null"_s;
-    switch (V.typeId()) {
-        case QMetaType::Double: return QString::number(V.toDouble(), 'g', 17);
-        case QMetaType::QDateTime:
-        case QMetaType::QDate: return SqlDateTimeText(V);
-        case QMetaType::QByteArray: return QString::fromLatin1(V.toByteArray().toHex());
-        default: return u"'"_s + V.toString() + u"'"_s;
+QString Text(const Variant& V) {
+    if (VarIsArray(V)) return QString::fromLatin1(BlobBytes(V).toHex());
+    switch (VarType(V)) {
+        case varNull: return u"null"_s;
+        case varDouble: return QString::number(V.AsDouble(), 'g', 17);
+        case varDate: return SqlDateTimeText(V.AsDate());
+        default: return VarTypeAsText(VarType(V)) + u" '"_s + V.AsString() + u"'"_s;
     }
 }
 
@@ -42,7 +40,7 @@ QString Dump(TSqlConnection& C) {
             C.Query(u"SELECT * FROM "_s + QLatin1StringView(table.Name) + u" ORDER BY "_s + key.join(u", "_s));
         for (const auto& row : r.Rows) {
             QStringList values;
-            for (const TSqlValue& v : row) values << Text(v);
+            for (const Variant& v : row) values << Text(v);
             lines << QLatin1StringView(table.Name) + u": "_s + values.join(u" | "_s);
         }
     }
@@ -62,18 +60,9 @@ TEST(DemoDatabase, OneSeedGivesOneContent) {
     EXPECT_NE(first, Generated(Options(30, 8)));
 }
 
-class DemoDatabaseTest : public ::testing::TestWithParam<const char*> {
+class DemoDatabaseTest : public TEngineTest {
 protected:
-    void SetUp() override {
-        FDb = std::make_unique<TTestDatabase>(QString::fromUtf8(GetParam()));
-        if (!FDb->SkipReason().isEmpty()) GTEST_SKIP() << FDb->SkipReason().toStdString();
-        C = FDb->Connect();
-    }
-
-    int Number(const QString& Sql) { return C->Query(Sql).Rows.at(0).at(0).toInt(); }
-
-    std::unique_ptr<TTestDatabase> FDb;
-    std::unique_ptr<TSqlConnection> C;
+    int Number(const QString& Sql) { return C->Query(Sql).Rows.at(0).at(0).AsInteger(); }
 };
 
 TEST_P(DemoDatabaseTest, HoldsWhatWasAsked) {
@@ -131,7 +120,6 @@ TEST_P(DemoDatabaseTest, RefusesADatabaseWithRowsUnlessReplacing) {
     EXPECT_EQ(Dump(*C), Generated(Options(3)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DemoDatabaseTest, ::testing::Values("SQLite", "PG"),
-                         [](const auto& Info) { return std::string(Info.param); });
+INSTANTIATE_TEST_SUITE_P(Engines, DemoDatabaseTest, VelkorEngines(), EngineName());
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "AppServerFixture.h"
 
-#include <QDateTime>
-
 using namespace vcl;
 using namespace Qt::StringLiterals;
 
@@ -33,7 +31,7 @@ TEST_P(AppServer, LoginAnswersWithTheOutArrayLayout) {
 TEST_P(AppServer, LoginRefusalsAndTheMenuGate) {
     FSql->Exec(u"INSERT INTO GN_SESIO (RMT_SESI, TOK_SESI, COD_USUA, FEC_INIC, FEC_VENC) VALUES (77, 'viejo', 'NOMINA', "
                ":D, :D)"_s,
-               {{u"D"_s, QDateTime(QDate(2020, 1, 1), QTime(8, 0), Qt::UTC)}});
+               {{u"D"_s, Variant::FromDate(EncodeDateTime(2020, 1, 1, 8, 0, 0, 0))}});
     const struct {
         const char* token;
         const char* user;

@@ -1,7 +1,5 @@
 #include "AppServerFixture.h"
 
-#include <QDateTime>
-
 using namespace vcl;
 using namespace Qt::StringLiterals;
 
@@ -67,12 +65,12 @@ TEST_P(AppServer, SessionMethods) {
 TEST_P(AppServer, CleanUpStatementsOnly) {
     const int session = LoginClerk(FConnection);
     auto logRows = [&](int Session) {
-        return FSql->Query(u"SELECT COUNT(*) FROM GN_DLOGE WHERE RMT_LOGP = :S"_s, {{u"S"_s, Session}}).Rows[0][0].toInt();
+        return FSql->Query(u"SELECT COUNT(*) FROM GN_DLOGE WHERE RMT_LOGP = :S"_s, {{u"S"_s, Session}}).Rows[0][0].AsInteger();
     };
     for (int s : {session, session + 1})
         FSql->Exec(u"INSERT INTO GN_DLOGE (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, RMT_LOGP, COD_USUA, COD_PROG, FEC_PROC, "
                    "RMT_THRD, TXT_ERRO) VALUES ('NOMINA', :D, 'A', 1, :S, 'NOMINA', 'VNmVolan', :D, 0, 'x')"_s,
-                   {{u"D"_s, QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC)}, {u"S"_s, s}});
+                   {{u"D"_s, Variant::FromDate(EncodeDateTime(2026, 3, 2, 9, 0, 0, 0))}, {u"S"_s, s}});
 
     // The module's statement as it sends it, blanks and all.
     Variant in = VarArrayOf({u" DELETE FROM GN_DLOGE  WHERE (COD_EMPR = :PSM_COD_EMPR)    AND (RMT_LOGP = :PIN_RMT_LOGP)    "

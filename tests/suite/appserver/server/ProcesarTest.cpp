@@ -3,7 +3,6 @@
 #include "platform/com/ComInit.h"
 #include "platform/db/DataPacketReader.h"
 
-#include <QDateTime>
 #include <atomic>
 #include <thread>
 
@@ -32,7 +31,7 @@ Variant RunArray(const TRun& R, int Session) {
 
 double Sum(const TDataPacket& P, const char* Field) {
     double total = 0;
-    for (const TPacketRow& r : P.Rows) total += r.Values[P.IndexOfField(QLatin1StringView(Field))].AsDouble();
+    for (size_t r = 0; r < P.RowCount(); ++r) total += P.Value(r, P.IndexOfField(QLatin1StringView(Field))).AsDouble();
     return total;
 }
 
@@ -58,18 +57,17 @@ protected:
                            "AND C.COD_CONC = F.COD_CONC AND F.COD_EMPR = 1 AND F.TIP_NOMI IN ('N', 'E') "
                            "AND F.FEC_LIQU >= :D1 AND F.FEC_LIQU < :D2 AND "_s +
                            (Earnings ? u"C.TIP_CONC = 'I'"_s : u"C.TIP_CONC <> 'I'"_s),
-                       {{u"D1"_s, QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC)},
-                        {u"D2"_s, QDateTime(QDate(2026, 4, 1), QTime(0, 0), Qt::UTC)}})
+                       {{u"D1"_s, Variant::FromDate(EncodeDate(2026, 3, 1))}, {u"D2"_s, Variant::FromDate(EncodeDate(2026, 4, 1))}})
             .Rows[0][0]
-            .toDouble();
+            .AsDouble();
     }
 
     int Scalar(const QString& Sql, int Session) {
-        return FSql->Query(Sql, {{u"S"_s, Session}}).Rows[0][0].toInt();
+        return FSql->Query(Sql, {{u"S"_s, Session}}).Rows[0][0].AsInteger();
     }
 
     int ContractsOfCompanyOne() {
-        return FSql->Query(u"SELECT COUNT(*) FROM NM_CONTR WHERE COD_EMPR = 1"_s).Rows[0][0].toInt();
+        return FSql->Query(u"SELECT COUNT(*) FROM NM_CONTR WHERE COD_EMPR = 1"_s).Rows[0][0].AsInteger();
     }
 };
 
@@ -80,24 +78,24 @@ TEST_P(AppServerRun, TotalsMatchTheSourceTable) {
     const int answer = Procesar(FConnection, {}, session, datos, conceptos, message);
 
     const int contracts = ContractsOfCompanyOne();
-    const int withoutFigures = int(contracts - datos.Rows.size());
+    const int withoutFigures = int(contracts - datos.RowCount());
     ASSERT_GT(withoutFigures, 0) << "the demo has a contract that ended before the month";
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(message, u"Se registraron %1 errores en el proceso."_s.arg(withoutFigures));
     EXPECT_DOUBLE_EQ(Sum(conceptos, "DEVENGADO"), SourceTotal(true));
     EXPECT_DOUBLE_EQ(Sum(conceptos, "DEDUCIDO"), SourceTotal(false));
-    EXPECT_EQ(datos.Fields[datos.IndexOfField(u"NRO_CONT"_s)].Size, 12);
-    EXPECT_EQ(conceptos.Fields[conceptos.IndexOfField(u"CANTIDAD"_s)].DataType, ftInteger);
-    EXPECT_EQ(datos.Rows[0].Values[datos.IndexOfField(u"NOM_EMPR"_s)].AsString(), u"VELKOR DEMO S.A."_s);
+    EXPECT_EQ(datos.Fields()[datos.IndexOfField(u"NRO_CONT"_s)].Size, 12);
+    EXPECT_EQ(conceptos.Fields()[conceptos.IndexOfField(u"CANTIDAD"_s)].DataType, ftInteger);
+    EXPECT_EQ(datos.Value(0, datos.IndexOfField(u"NOM_EMPR"_s)).AsString(), u"VELKOR DEMO S.A."_s);
 
     // Each contract without figures left one line in the session's error log.
     const TSqlResult lines =
         FSql->Query(u"SELECT TXT_ERRO FROM GN_DLOGE WHERE COD_EMPR = 1 AND RMT_LOGP = :S ORDER BY RMT_ERRO"_s,
                     {{u"S"_s, session}});
     ASSERT_EQ(int(lines.Rows.size()), withoutFigures);
-    EXPECT_TRUE(lines.Rows[0][0].toString().startsWith(u"<b>"_s));
-    EXPECT_TRUE(lines.Rows[0][0].toString().contains(u":</b>  El empleado "_s));
-    EXPECT_TRUE(lines.Rows[0][0].toString().endsWith(u"no tiene conceptos en NM_PRENO entre el 01/03/2026 y el 31/03/2026."_s));
+    EXPECT_TRUE(lines.Rows[0][0].AsString().startsWith(u"<b>"_s));
+    EXPECT_TRUE(lines.Rows[0][0].AsString().contains(u":</b>  El empleado "_s));
+    EXPECT_TRUE(lines.Rows[0][0].AsString().endsWith(u"no tiene conceptos en NM_PRENO entre el 01/03/2026 y el 31/03/2026."_s));
 
     // The progress row counts every employee, and Progreso reads it.
     EXPECT_EQ(Scalar(u"SELECT NRO_REGI FROM GN_RGPRO WHERE COD_EMPR = 1 AND RMT_IPRO = :S"_s, session), contracts);
@@ -116,7 +114,7 @@ TEST_P(AppServerRun, OptionsShapeTheResult) {
     TRun group;
     group.Group = true;
     Procesar(FConnection, group, session, groupedDatos, grouped, message);
-    EXPECT_LE(grouped.Rows.size(), conceptos.Rows.size());
+    EXPECT_LE(grouped.RowCount(), conceptos.RowCount());
     EXPECT_DOUBLE_EQ(Sum(grouped, "DEVENGADO"), Sum(conceptos, "DEVENGADO"));
 
     TRun bank;
@@ -126,8 +124,8 @@ TEST_P(AppServerRun, OptionsShapeTheResult) {
                                        "EXISTS (SELECT 1 FROM NM_PRENO F WHERE F.COD_EMPR = C.COD_EMPR AND "
                                        "F.COD_EMPL = C.COD_EMPL AND F.NRO_CONT = C.NRO_CONT AND F.TIP_NOMI IN ('N', 'E'))"_s)
                                .Rows[0][0]
-                               .toInt();
-    EXPECT_EQ(int(datos.Rows.size()), paidByBank);
+                               .AsInteger();
+    EXPECT_EQ(int(datos.RowCount()), paidByBank);
 
     // Mail is not configured: one line per slip says so.
     FSql->Exec(u"DELETE FROM GN_DLOGE"_s);
@@ -137,7 +135,7 @@ TEST_P(AppServerRun, OptionsShapeTheResult) {
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM GN_DLOGE WHERE RMT_LOGP = :S AND TXT_ERRO LIKE '%correo electrónico no está "
                      "configurado%'"_s,
                      session),
-              int(datos.Rows.size()));
+              int(datos.RowCount()));
 
     const struct {
         TRun run;
@@ -156,7 +154,7 @@ TEST_P(AppServerRun, OptionsShapeTheResult) {
     Variant shortArray = VarArrayOf({CompanyOne}), out, msg;
     EXPECT_EQ(Call(u"Procesar"_s, {shortArray, out, msg}).AsInteger(), 1);
     EXPECT_EQ(msg.AsString(), u"Procesar: se esperaba un arreglo de 17 valores y llegaron 1."_s);
-    EXPECT_EQ(FSql->Query(u"SELECT COUNT(*) FROM NM_CONTR"_s).Rows[0][0].toInt() > 0, true);
+    EXPECT_EQ(FSql->Query(u"SELECT COUNT(*) FROM NM_CONTR"_s).Rows[0][0].AsInteger() > 0, true);
 }
 
 TEST_P(AppServerRun, FormAndWorkerConnectionsAtOnce) {
@@ -176,7 +174,7 @@ TEST_P(AppServerRun, FormAndWorkerConnectionsAtOnce) {
                 TDataPacket datos, conceptos;
                 QString message;
                 answer = Procesar(connection, {}, session, datos, conceptos, message);
-                slips = datos.Rows.size();
+                slips = datos.RowCount();
             }
         } catch (const Exception& E) {
             failure = E.Message();

@@ -1,0 +1,118 @@
+#pragma once
+#include "platform/report/ReportFonts.h"
+
+#include <QRgb>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <deque>
+#include <variant>
+#include <vector>
+
+namespace vcl {
+
+// Prepared pages: what a report looks like once the engine has placed every object. Positions
+// and sizes are absolute on the page, in report units (ReportUnits.h).
+
+// Objects are kept small: a report of thousands of pages holds millions of them.
+
+// Colours as ARGB; a zero alpha is no colour (a transparent fill, no outline).
+using TfrxColor = QRgb;
+inline constexpr TfrxColor clNone = 0;
+inline constexpr TfrxColor clBlack = 0xff000000;
+
+enum class TfrxHAlign : quint8 { haLeft, haRight, haCenter, haBlock };
+enum class TfrxVAlign : quint8 { vaTop, vaBottom, vaCenter };
+
+struct TfrxFrame {
+    bool Left = false;
+    bool Top = false;
+    bool Right = false;
+    bool Bottom = false;
+    TfrxColor Color = clBlack;
+    float Width = 1.0f;
+
+    bool Any() const { return Left || Top || Right || Bottom; }
+    static TfrxFrame All() { return {true, true, true, true}; }
+};
+
+struct TfrxPreparedText {
+    QRectF Rect;
+    QString Text;  // lines end at CR, LF or CR LF
+    TfrxFont Font;
+    TfrxColor Color = clBlack;
+    TfrxColor FillColor = clNone;
+    TfrxFrame Frame;
+    TfrxHAlign HAlign = TfrxHAlign::haLeft;
+    TfrxVAlign VAlign = TfrxVAlign::vaTop;
+    bool WordWrap = true;
+    bool AllowHTML = false;  // honours <b>...</b> only; any other tag prints as it stands
+    float GapX = 1.0f;       // inner padding, left and right
+    float GapY = 1.0f;       // inner padding, top and bottom
+    float LineSpacing = 2.0f;
+};
+
+struct TfrxPreparedLine {
+    QPointF From;
+    QPointF To;
+    TfrxColor Color = clBlack;
+    float Width = 1.0f;
+};
+
+struct TfrxPreparedRect {
+    QRectF Rect;
+    TfrxColor Color = clBlack;  // the outline
+    TfrxColor FillColor = clNone;
+    float Width = 1.0f;
+};
+
+struct TfrxPreparedPicture {
+    QRectF Rect;
+    QImage Picture;
+    bool Stretched = true;  // scale to the rectangle, else natural size at 96 dpi
+    bool KeepAspectRatio = true;
+    bool Center = false;
+};
+
+using TfrxPreparedObject = std::variant<TfrxPreparedText, TfrxPreparedLine, TfrxPreparedRect, TfrxPreparedPicture>;
+
+struct TfrxPreparedPage {
+    QSizeF Size;  // report units
+    std::vector<TfrxPreparedObject> Objects;
+
+    // The reference lasts until the next Add on this page.
+    template <class T>
+    T& Add(T Object) {
+        return std::get<T>(Objects.emplace_back(std::move(Object)));
+    }
+};
+
+// A place where a text was found: page, object and the object's rectangle.
+struct TfrxFoundText {
+    int Page = -1;
+    int Object = -1;
+    QRectF Rect;
+    bool Found() const { return Page >= 0; }
+};
+
+class TfrxPreparedPages {
+public:
+    // Pages stay where they are: a reference lasts as long as the page.
+    TfrxPreparedPage& AddPage(QSizeF Size);
+    void Clear() { FPages.clear(); }
+
+    int Count() const { return static_cast<int>(FPages.size()); }
+    TfrxPreparedPage& Page(int Index);
+    const TfrxPreparedPage& Page(int Index) const;
+
+    // The first text object after (Page, Object), in page and placing order, whose visible text
+    // holds Text, ignoring case; wraps around to the start once.
+    TfrxFoundText Find(const QString& Text, TfrxFoundText After = {}) const;
+
+private:
+    std::deque<TfrxPreparedPage> FPages;
+};
+
+}  // namespace vcl

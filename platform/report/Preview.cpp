@@ -1,0 +1,215 @@
+#include "platform/report/Preview.h"
+
+#include "platform/report/PageRenderer.h"
+#include "platform/report/ReportPrinter.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace vcl {
+
+// One page at the preview's zoom, with the found text highlighted.
+class TfrxPageView : public QWidget {
+public:
+    const TfrxPreparedPage* Page = nullptr;
+    double Zoom = 1.0;
+    QRectF Highlight;
+
+    void Refresh() {
+        setFixedSize(Page ? (Page->Size * Zoom).toSize() : QSize(0, 0));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!Page)
+            return;
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.scale(Zoom, Zoom);
+        PaintPreparedPage(painter, *Page);
+        if (!Highlight.isNull())
+            painter.fillRect(Highlight, QColor(255, 200, 0, 90));
+    }
+};
+
+namespace {
+
+constexpr double MinZoom = 0.25;
+constexpr double MaxZoom = 8.0;
+const double ZoomSteps[] = {0.5, 0.75, 1.0, 1.5, 2.0};
+enum { ZoomPageWidth = 5, ZoomWholePage = 6 };
+
+}  // namespace
+
+TfrxPreviewForm::TfrxPreviewForm(const TfrxPreparedPages& Pages, QWidget* Parent)
+    : QDialog(Parent), FPages(Pages), FView(new TfrxPageView), FScroll(new QScrollArea(this)),
+      FPageEdit(new QSpinBox(this)), FPageLabel(new QLabel(this)), FZoomBox(new QComboBox(this)),
+      FFindEdit(new QLineEdit(this)), FStatus(new QLabel(this)) {
+    setWindowTitle(u"Vista previa"_s);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(AddButton(u"btnPrint"_s, u"Imprimir"_s, [this] { Print(); }));
+    bar->addWidget(AddButton(u"btnExport"_s, u"Exportar a PDF"_s, [this] { ExportToPDF(); }));
+    bar->addSpacing(12);
+    bar->addWidget(AddButton(u"btnFirst"_s, u"|<"_s, [this] { First(); }));
+    bar->addWidget(AddButton(u"btnPrior"_s, u"<"_s, [this] { Prior(); }));
+    FPageEdit->setObjectName(u"edPage"_s);
+    connect(FPageEdit, &QSpinBox::valueChanged, this, &TfrxPreviewForm::SetPageNo);
+    bar->addWidget(FPageEdit);
+    bar->addWidget(FPageLabel);
+    bar->addWidget(AddButton(u"btnNext"_s, u">"_s, [this] { Next(); }));
+    bar->addWidget(AddButton(u"btnLast"_s, u">|"_s, [this] { Last(); }));
+    bar->addSpacing(12);
+    FZoomBox->setObjectName(u"cbZoom"_s);
+    for (double z : ZoomSteps)
+        FZoomBox->addItem(u"%1%"_s.arg(qRound(z * 100)));
+    FZoomBox->addItems({u"Ancho de página"_s, u"Página completa"_s});
+    connect(FZoomBox, &QComboBox::activated, this, &TfrxPreviewForm::ZoomChosen);
+    bar->addWidget(FZoomBox);
+    bar->addSpacing(12);
+    FFindEdit->setObjectName(u"edFind"_s);
+    FFindEdit->setPlaceholderText(u"Buscar"_s);
+    connect(FFindEdit, &QLineEdit::returnPressed, this, [this] { Find(FFindEdit->text()); });
+    bar->addWidget(FFindEdit);
+    bar->addWidget(FStatus, 1);
+
+    FScroll->setWidget(FView);
+    FScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    FScroll->setBackgroundRole(QPalette::Dark);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(FScroll, 1);
+    resize(900, 700);
+
+    OnSaveFileName = [this](const QString& Suggested) {
+        return QFileDialog::getSaveFileName(this, u"Exportar a PDF"_s, Suggested, u"Archivo PDF (*.pdf)"_s);
+    };
+    OnError = [this](const QString& Message) { QMessageBox::critical(this, windowTitle(), Message); };
+    OnPrint = [](const TfrxPreparedPages& P) { PrintPreparedPages(P); };
+    SetPageNo(1);
+}
+
+TfrxPreviewForm::~TfrxPreviewForm() = default;
+
+QToolButton* TfrxPreviewForm::AddButton(const QString& Name, const QString& Caption, std::function<void()> Action) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(Name);
+    button->setText(Caption);
+    connect(button, &QToolButton::clicked, this, [this, Action = std::move(Action)] { Guarded(Action); });
+    return button;
+}
+
+// Exceptions never leave a Qt event handler: they are shown here.
+void TfrxPreviewForm::Guarded(const std::function<void()>& Action) {
+    try {
+        Action();
+    } catch (const Exception& E) {
+        OnError(E.Message());
+    } catch (const std::exception& E) {
+        OnError(QString::fromUtf8(E.what()));
+    }
+}
+
+void TfrxPreviewForm::SetPageNo(int Value) {
+    const int page = PageCount() == 0 ? 0 : qBound(1, Value, PageCount());
+    if (page != FPageNo) {
+        FPageNo = page;
+        FScroll->verticalScrollBar()->setValue(0);
+    }
+    UpdateControls();
+}
+
+void TfrxPreviewForm::SetZoom(double Value) {
+    FZoom = qBound(MinZoom, Value, MaxZoom);
+    UpdateControls();
+}
+
+void TfrxPreviewForm::ZoomToPageWidth() {
+    if (FView->Page)
+        SetZoom((FScroll->viewport()->width() - 1) / FView->Page->Size.width());
+}
+
+void TfrxPreviewForm::ZoomToWholePage() {
+    if (!FView->Page)
+        return;
+    const QSize room = FScroll->viewport()->size();
+    SetZoom(qMin((room.width() - 1) / FView->Page->Size.width(), (room.height() - 1) / FView->Page->Size.height()));
+}
+
+void TfrxPreviewForm::ZoomChosen(int Index) {
+    if (Index == ZoomPageWidth)
+        ZoomToPageWidth();
+    else if (Index == ZoomWholePage)
+        ZoomToWholePage();
+    else if (Index >= 0 && Index < ZoomPageWidth)
+        SetZoom(ZoomSteps[Index]);
+}
+
+bool TfrxPreviewForm::Find(const QString& Text) {
+    // The same text again goes on from the last find; else the search starts on the current page.
+    const bool again = FFound.Found() && Text == FFindText && FFound.Page == FPageNo - 1;
+    FFindText = Text;
+    const TfrxFoundText found = FPages.Find(Text, again ? FFound : TfrxFoundText{FPageNo - 1, -1, {}});
+    if (!found.Found()) {
+        FStatus->setText(u"No se encontró \"%1\"."_s.arg(Text));
+        return false;
+    }
+    FFound = found;
+    FStatus->clear();
+    SetPageNo(found.Page + 1);
+    const QRectF r = found.Rect;
+    FScroll->ensureVisible(qRound(r.center().x() * FZoom), qRound(r.center().y() * FZoom),
+                           qRound(r.width() * FZoom / 2) + 20, qRound(r.height() * FZoom / 2) + 20);
+    return true;
+}
+
+void TfrxPreviewForm::Print() { OnPrint(FPages); }
+
+bool TfrxPreviewForm::ExportToPDF() {
+    const QString fileName = OnSaveFileName(windowTitle() + u".pdf"_s);
+    if (fileName.isEmpty())
+        return false;
+    TfrxPDFExport pdf = PDFExport;
+    pdf.FileName = fileName;
+    pdf.Export(FPages);
+    return true;
+}
+
+void TfrxPreviewForm::UpdateControls() {
+    const bool any = PageCount() > 0;
+    FView->Page = any ? &FPages.Page(FPageNo - 1) : nullptr;
+    FView->Zoom = FZoom;
+    FView->Highlight = FFound.Found() && FFound.Page == FPageNo - 1 ? FFound.Rect : QRectF();
+    FView->Refresh();
+    {
+        const QSignalBlocker block(FPageEdit);
+        FPageEdit->setRange(any ? 1 : 0, PageCount());
+        FPageEdit->setValue(FPageNo);
+    }
+    FPageLabel->setText(u"de %1"_s.arg(PageCount()));
+    for (const char* name : {"btnFirst", "btnPrior"})
+        findChild<QToolButton*>(QLatin1String(name))->setEnabled(FPageNo > 1);
+    for (const char* name : {"btnNext", "btnLast"})
+        findChild<QToolButton*>(QLatin1String(name))->setEnabled(FPageNo < PageCount());
+    for (const char* name : {"btnPrint", "btnExport"})
+        findChild<QToolButton*>(QLatin1String(name))->setEnabled(any);
+    const int step = static_cast<int>(std::find(std::begin(ZoomSteps), std::end(ZoomSteps), FZoom) - std::begin(ZoomSteps));
+    FZoomBox->setCurrentIndex(step < ZoomPageWidth ? step : -1);
+}
+
+}  // namespace vcl

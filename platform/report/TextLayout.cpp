@@ -1,0 +1,138 @@
+#include "platform/report/TextLayout.h"
+
+#include <QPainter>
+#include <QTextCharFormat>
+
+using namespace Qt::StringLiterals;
+
+namespace vcl {
+
+namespace {
+
+// CR LF, CR and LF become line separators; trailing breaks add no empty line.
+QString NormalizeBreaks(const QString& Text) {
+    QString s = Text;
+    s.replace(u"\r\n"_s, QString(QChar::LineSeparator));
+    s.replace(u'\r', QChar::LineSeparator);
+    s.replace(u'\n', QChar::LineSeparator);
+    while (s.endsWith(QChar::LineSeparator))
+        s.chop(1);
+    return s;
+}
+
+bool TagAt(const QString& Html, qsizetype At, QStringView Tag) {
+    return QStringView(Html).mid(At, Tag.size()).compare(Tag, Qt::CaseInsensitive) == 0;
+}
+
+Qt::Alignment ToQt(TfrxHAlign Align) {
+    switch (Align) {
+    case TfrxHAlign::haRight: return Qt::AlignRight;
+    case TfrxHAlign::haCenter: return Qt::AlignHCenter;
+    case TfrxHAlign::haBlock: return Qt::AlignJustify;
+    case TfrxHAlign::haLeft: break;
+    }
+    return Qt::AlignLeft;
+}
+
+}  // namespace
+
+TfrxRichText ParseRestrictedHtml(const QString& Html) {
+    TfrxRichText r;
+    r.Text.reserve(Html.size());
+    int depth = 0;
+    qsizetype boldStart = 0;
+    auto closeRange = [&] {
+        if (r.Text.size() > boldStart) {
+            QTextCharFormat bold;
+            bold.setFontWeight(QFont::Bold);
+            r.Formats.append({static_cast<int>(boldStart), static_cast<int>(r.Text.size() - boldStart), bold});
+        }
+    };
+    for (qsizetype i = 0; i < Html.size();) {
+        if (TagAt(Html, i, u"<b>")) {
+            if (depth++ == 0)
+                boldStart = r.Text.size();
+            i += 3;
+        } else if (depth > 0 && TagAt(Html, i, u"</b>")) {
+            if (--depth == 0)
+                closeRange();
+            i += 4;
+        } else {
+            r.Text.append(Html[i++]);
+        }
+    }
+    if (depth > 0)
+        closeRange();
+    return r;
+}
+
+QString VisibleText(const TfrxPreparedText& Text, bool HTMLTags) {
+    return Text.AllowHTML && HTMLTags ? ParseRestrictedHtml(Text.Text).Text : Text.Text;
+}
+
+TfrxTextLayout::TfrxTextLayout(const TfrxPreparedText& Text, bool HTMLTags) : FText(Text) {
+    const QString text = NormalizeBreaks(Text.Text);
+    TfrxRichText rich = Text.AllowHTML && HTMLTags ? ParseRestrictedHtml(text) : TfrxRichText{text, {}};
+    FLayout = std::make_unique<QTextLayout>(rich.Text, ReportQFont(Text.Font));
+    QTextOption option(ToQt(Text.HAlign));
+    option.setWrapMode(Text.WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    FLayout->setTextOption(option);
+    FLayout->setFormats(rich.Formats);
+    FLayout->setCacheEnabled(true);
+
+    const double width = qMax(0.0, Text.Rect.width() - 2 * Text.GapX);
+    FLayout->beginLayout();
+    for (QTextLine line = FLayout->createLine(); line.isValid(); line = FLayout->createLine()) {
+        line.setLineWidth(width);
+        if (FHeight > 0)
+            FHeight += Text.LineSpacing;
+        line.setPosition(QPointF(0, FHeight));
+        FHeight += line.height();
+    }
+    FLayout->endLayout();
+    if (rich.Text.isEmpty())
+        FHeight = 0;
+}
+
+TfrxTextLayout::~TfrxTextLayout() = default;
+
+int TfrxTextLayout::LineCount() const { return FLayout->lineCount(); }
+
+double TfrxTextLayout::TextHeight() const { return FHeight; }
+
+double TfrxTextLayout::TextWidth() const {
+    double w = 0;
+    for (int i = 0; i < FLayout->lineCount(); ++i)
+        w = qMax(w, FLayout->lineAt(i).naturalTextWidth());
+    return w;
+}
+
+void TfrxTextLayout::Draw(QPainter& Painter) const {
+    const QRectF& r = FText.Rect;
+    double top = r.top() + FText.GapY;
+    switch (FText.VAlign) {
+    case TfrxVAlign::vaCenter: top = r.top() + (r.height() - FHeight) / 2; break;
+    case TfrxVAlign::vaBottom: top = r.bottom() - FText.GapY - FHeight; break;
+    case TfrxVAlign::vaTop: break;
+    }
+    Painter.save();
+    Painter.setClipRect(r, Qt::IntersectClip);
+    Painter.setPen(QColor::fromRgba(FText.Color));
+    FLayout->draw(&Painter, QPointF(r.left() + FText.GapX, top));
+    Painter.restore();
+}
+
+double CalcTextHeight(const TfrxPreparedText& Text, bool HTMLTags) {
+    const TfrxTextLayout layout(Text, HTMLTags);
+    return layout.LineCount() == 0 || layout.TextHeight() == 0 ? 0.0 : layout.TextHeight() + 2 * Text.GapY;
+}
+
+double CalcTextWidth(const TfrxPreparedText& Text, bool HTMLTags) {
+    TfrxPreparedText unwrapped = Text;
+    unwrapped.WordWrap = false;
+    const TfrxTextLayout layout(unwrapped, HTMLTags);
+    return layout.TextHeight() == 0 ? 0.0 : layout.TextWidth() + 2 * Text.GapX;
+}
+
+}  // namespace vcl
