@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 
 #include <array>
+#include <utility>
 #include <cstdint>
 
 using namespace vcl;
@@ -97,18 +98,22 @@ protected:
 TEST_F(ModuleBoundary, LoadStoresTheHandOverAndCreatesTheModuleInOrder) {
     const std::intptr_t handle = LoadW(Sesion());
     ASSERT_NE(handle, 0);
-    EXPECT_EQ(gStTipoConexion, u"DCOM"_s);
-    EXPECT_EQ(gStDatoLogin0, u"dato0"_s);
-    EXPECT_EQ(gStServidor, u"servidor1"_s);
-    EXPECT_EQ(gStUsuarioHost, u"NOMINA"_s);
-    EXPECT_EQ(gStDatoLogin2Host, u"dato2"_s);
-    EXPECT_EQ(gStEmprTipoPerm, u"1CSSNNNNNNN"_s);
-    EXPECT_EQ(gStFiltroInicial, u""_s);
-    EXPECT_EQ(gStServerGUID, u"{F0B7F8F7-2258-46DA-ABFE-EAEF130C2A00}"_s);
-    EXPECT_EQ(gStServerName, u"VNmVolan.VNmVolanDmr"_s);
-    EXPECT_EQ(gStServerGUIDNet, u"{0202E274-8848-44C9-A91B-899319CAD29B}"_s);
-    EXPECT_EQ(gStServerNameNet, u"VNmVolanBD.VNmVolan"_s);
-    EXPECT_EQ(gStPublicKeyToken, u"3a91f06d2b7e48c5"_s);
+    const std::pair<const QString*, QString> stored[] = {
+        {&gStTipoConexion, u"DCOM"_s},
+        {&gStDatoLogin0, u"dato0"_s},
+        {&gStServidor, u"servidor1"_s},
+        {&gStUsuarioHost, u"NOMINA"_s},
+        {&gStDatoLogin2Host, u"dato2"_s},
+        {&gStEmprTipoPerm, u"1CSSNNNNNNN"_s},
+        {&gStFiltroInicial, u""_s},
+        {&gStServerGUID, u"{F0B7F8F7-2258-46DA-ABFE-EAEF130C2A00}"_s},
+        {&gStServerName, u"VNmVolan.VNmVolanDmr"_s},
+        {&gStServerGUIDNet, u"{0202E274-8848-44C9-A91B-899319CAD29B}"_s},
+        {&gStServerNameNet, u"VNmVolanBD.VNmVolan"_s},
+        {&gStPublicKeyToken, u"3a91f06d2b7e48c5"_s},
+    };
+    for (const auto& [value, expected] : stored)
+        EXPECT_EQ(*value, expected);
     EXPECT_EQ(Owned(), QStringList({u"TDtmGnLibre"_s, u"TDtmNmRDesp"_s, u"TFrmNmRDesp"_s, u"TFrmNmMsjInst"_s, u"TFrmMoneda"_s}));
 
     // The handle is the main form's window, shown, as the resource lays it out.
