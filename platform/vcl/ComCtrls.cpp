@@ -236,6 +236,7 @@ class TListViewWidget : public QTreeWidget {
 public:
     explicit TListViewWidget(TListView* View) : FView(View) {}
     bool Editing() const { return state() == EditingState; }
+    bool StartEdit(QTreeWidgetItem* Item) { return edit(indexFromItem(Item), AllEditTriggers, nullptr); }
 
 protected:
     bool edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* Event) override {
@@ -301,10 +302,8 @@ void TListItem::SetFocused(bool Value) {
 }
 
 bool TListItem::EditCaption() {
-    QTreeWidget* tree = FListView->Tree();
-    tree->setCurrentItem(FItem);
-    tree->editItem(FItem, 0);
-    return FListView->IsEditing();
+    FListView->Tree()->setCurrentItem(FItem);
+    return static_cast<TListViewWidget*>(FListView->Tree())->StartEdit(FItem);
 }
 
 TListItems::~TListItems() { qDeleteAll(FItems); }
