@@ -30,17 +30,6 @@ Qt::Alignment QtAlignment(TAlignment Value) {
     }
 }
 
-// Without a focus control a label shows "&" marks as the platform does: the letter only.
-QString PlainCaption(const QString& Caption) {
-    QString out;
-    for (qsizetype i = 0; i < Caption.size(); ++i) {
-        if (Caption.at(i) == u'&' && i + 1 < Caption.size())
-            ++i;
-        out += Caption.at(i);
-    }
-    return out;
-}
-
 }  // namespace
 
 TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, new QLabel) {
@@ -51,7 +40,8 @@ TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, new QLabel) {
 QLabel* TLabel::Label() const { return WidgetAs<QLabel>(); }
 
 void TLabel::TextChanged() {
-    Label()->setText(FFocusControl ? GetText() : PlainCaption(GetText()));
+    // Without a focus control a label shows "&" marks as the platform does: the letter only.
+    Label()->setText(FFocusControl ? GetText() : StripHotkey(GetText()));
 }
 
 void TLabel::ColorChanged() {
