@@ -57,8 +57,9 @@ TEST(Controls, ColorAndFontReachEveryControlsWidget) {
         control->SetColor(clInfoBk);
         control->Font()->SetStyle(fsBold);
         control->Font()->SetColor(clMaroon);
-        if (c.paintsColor)
+        if (c.paintsColor) {
             EXPECT_EQ(control->Widget()->palette().color(QPalette::Base), info) << c.name;
+        }
         EXPECT_TRUE(control->Widget()->font().bold()) << c.name;
         EXPECT_EQ(control->Widget()->palette().color(QPalette::Text), QColor(0x80, 0, 0)) << c.name;
     }
