@@ -39,7 +39,16 @@ CURLcode SetVerifyDepth(CURL*, void* Context, void* Depth) {
     return CURLE_OK;
 }
 
-[[noreturn]] void RaiseCurlError(CURL* Handle, CURLcode Code, const char* ErrorBuffer) {
+// libcurl hands every reply line of the server to the header callback; the last one is kept
+// for the error text. Only the server's lines come here, never what the client sent.
+size_t KeepReply(char* Data, size_t Size, size_t Count, void* LastReply) {
+    const QByteArray line = QByteArray(Data, static_cast<qsizetype>(Size * Count)).trimmed();
+    if (!line.isEmpty() && line[0] >= '0' && line[0] <= '9')
+        *static_cast<QByteArray*>(LastReply) = line;
+    return Size * Count;
+}
+
+[[noreturn]] void RaiseCurlError(CURL* Handle, CURLcode Code, const char* ErrorBuffer, const QByteArray& LastReply) {
     QString text = QString::fromUtf8(*ErrorBuffer ? ErrorBuffer : curl_easy_strerror(Code));
     long reply = 0;
     curl_easy_getinfo(Handle, CURLINFO_RESPONSE_CODE, &reply);
@@ -67,7 +76,10 @@ CURLcode SetVerifyDepth(CURL*, void* Context, void* Depth) {
         throw EIdOSSLConnectError(text);
     default:
         if (reply >= 400) {
-            if (!text.contains(QString::number(reply)))
+            const QString answer = QString::fromUtf8(LastReply);
+            if (answer.startsWith(QString::number(reply)))
+                text += u": "_s + answer;
+            else if (!text.contains(QString::number(reply)))
                 text += u" (reply %1)"_s.arg(reply);
             throw EIdSMTPReplyError(static_cast<int>(reply), text);
         }
@@ -83,6 +95,7 @@ struct TIdSMTP::Session {
     };
     std::unique_ptr<CURL, HandleDeleter> Handle{curl_easy_init()};
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
+    QByteArray LastReply;
     int VerifyDepth = 0;
 };
 
@@ -109,6 +122,8 @@ void TIdSMTP::Configure(Session& S) const {
     // No verbose output: it would carry the login.
     curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, S.ErrorBuffer);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, KeepReply);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &S.LastReply);
 
     const int connectTimeout = FConnectTimeout > 0 ? FConnectTimeout : DefaultConnectTimeout;
     const int readTimeout = FReadTimeout > 0 ? FReadTimeout : DefaultReadTimeout;
@@ -165,9 +180,10 @@ void TIdSMTP::Configure(Session& S) const {
 
 void TIdSMTP::Perform(Session& S) const {
     S.ErrorBuffer[0] = '\0';
+    S.LastReply.clear();
     const CURLcode code = curl_easy_perform(S.Handle.get());
     if (code != CURLE_OK)
-        RaiseCurlError(S.Handle.get(), code, S.ErrorBuffer);
+        RaiseCurlError(S.Handle.get(), code, S.ErrorBuffer, S.LastReply);
 }
 
 void TIdSMTP::Connect() {
