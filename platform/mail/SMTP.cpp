@@ -150,6 +150,8 @@ void TIdSMTP::Configure(Session& S) const {
     case satNone:
         return;
     case satDefault:
+        if (FUsername.isEmpty())  // nothing to log in with
+            return;
         mechanisms = "AUTH=LOGIN";
         break;
     case satSASL: {

@@ -17,6 +17,7 @@ enum TIdUseTLS { utNoTLSSupport, utUseImplicitTLS, utUseRequireTLS, utUseExplici
 //
 // Connect greets the server, turns on TLS and logs in; Send delivers a message over a connection
 // of its own made the same way, since libcurl does not hand a checked connection to a transfer.
+// Errors carry curl's text and, for a negative reply, the server's last reply line.
 class TIdSMTP {
 public:
     TIdSMTP();
@@ -31,8 +32,9 @@ public:
     // Never shown, logged or written anywhere by the client.
     QString Password() const { return FPassword; }
     void SetPassword(const QString& Value) { FPassword = Value; }
-    // satDefault logs in with AUTH LOGIN and Username/Password; satSASL with the first offered
-    // mechanism of SASLMechanisms (libcurl picks among them); satNone does not log in.
+    // satDefault logs in with AUTH LOGIN and Username/Password (not at all without a user name);
+    // satSASL with the offered mechanisms of SASLMechanisms (libcurl picks among them, in its own
+    // order of preference) and the first one's provider; satNone does not log in.
     TIdSMTPAuthenticationType AuthType() const { return FAuthType; }
     void SetAuthType(TIdSMTPAuthenticationType Value) { FAuthType = Value; }
     TIdUseTLS UseTLS() const { return FUseTLS; }
