@@ -17,6 +17,8 @@ using TVariantDynArray = QList<Variant>;  // one anyType element per item
 enum TMemberFlag : unsigned { mfNone = 0, mfOptional = 1, mfNillable = 2 };
 
 struct TMemberInfo {
+    TMemberInfo(const QString& AName, unsigned AFlags = mfNone, const QString& ATypeName = {})
+        : Name(AName), Flags(AFlags), TypeName(ATypeName) {}
     QString Name;  // the member's name in code; the registry may give it another external name
     unsigned Flags = mfNone;
     QString TypeName;  // arrays and enumerations: the type registered with RegisterXSInfo

@@ -321,8 +321,10 @@ QByteArray TSOAPEnvelopeWriter::ToXml() const {
 }
 
 TSOAPEnvelopeReader::TSOAPEnvelopeReader(const QByteArray& Xml) {
-    const pugi::xml_parse_result parsed = FDocument.load_buffer(
-        Xml.constData(), size_t(Xml.size()), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
+    // Line ends stay as sent: the writer leaves a CR in a text as it is.
+    const unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
+    const pugi::xml_parse_result parsed =
+        FDocument.load_buffer(Xml.constData(), size_t(Xml.size()), options, pugi::encoding_auto);
     if (!parsed) ConvertError(u"The message is not XML: "_s + FromUtf8(parsed.description()));
     const pugi::xml_node envelope = FDocument.document_element();
     if (LocalName(envelope) != u"Envelope"_s) ConvertError(u"The message is not a SOAP envelope"_s);
