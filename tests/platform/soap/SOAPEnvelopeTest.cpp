@@ -4,6 +4,8 @@
 #include "platform/soap/SOAPExceptions.h"
 #include "platform/soap/SOAPHTTPClient.h"
 
+#include "tests/support/ErrorText.h"
+
 #include <gtest/gtest.h>
 
 using namespace vcl;
@@ -22,16 +24,6 @@ QByteArray Answer(const QString& Body) {
     return (uR"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/" )"
             uR"(xmlns:i="http://www.w3.org/2001/XMLSchema-instance"><s:Body>)"_s + Body + u"</s:Body></s:Envelope>"_s)
         .toUtf8();
-}
-
-template <class F>
-QString ErrorOf(F call) {
-    try {
-        call();
-    } catch (const Exception& E) {
-        return E.ClassName() + u": "_s + E.Message();
-    }
-    return {};
 }
 
 class SOAPEnvelope : public ::testing::Test {
@@ -109,7 +101,7 @@ TEST_F(SOAPEnvelope, ArraysThatCannotTravel) {
     TSample sent;
     sent.Items = {VarArrayOf({1, 2})};
     sent.Items_Specified = true;
-    EXPECT_TRUE(ErrorOf([&] { THTTPRIO::RequestEnvelope(u"ISample"_s, u"Echo"_s, sent); })
+    EXPECT_TRUE(ErrorText([&] { THTTPRIO::RequestEnvelope(u"ISample"_s, u"Echo"_s, sent); })
                     .startsWith(u"ESOAPDomConvertError"_s));
 }
 
@@ -125,7 +117,7 @@ TEST_F(SOAPEnvelope, OperationElementAndParts) {
     ASSERT_NE(echo.FindPart(u"EchoResult"_s), nullptr);
     EXPECT_EQ(echo.FindPart(u"EchoResult"_s)->Namespace, SampleTypesNS) << "a later registration adds the namespace";
     EXPECT_EQ(echo.FindPart(u"EchoResult"_s)->Flags, unsigned(pfOptional)) << "and keeps the flags";
-    EXPECT_EQ(ErrorOf([] { InvRegistry().GetActionURI(u"ISample"_s, u"Nope"_s); }),
+    EXPECT_EQ(ErrorText([] { InvRegistry().GetActionURI(u"ISample"_s, u"Nope"_s); }),
               u"Exception: Operation not registered: ISample.Nope"_s);
 }
 
@@ -169,7 +161,7 @@ TEST_F(SOAPEnvelope, Failures) {
     };
     for (const auto& c : cases) {
         TEchoResponse response;
-        EXPECT_EQ(ErrorOf([&] { THTTPRIO::ReadResponse(u"ISample"_s, u"Echo"_s, {c.status, c.body}, response); }),
+        EXPECT_EQ(ErrorText([&] { THTTPRIO::ReadResponse(u"ISample"_s, u"Echo"_s, {c.status, c.body}, response); }),
                   QString::fromUtf16(c.error))
             << c.body.constData();
     }
@@ -193,9 +185,9 @@ TEST(ServiceAddress, FromServiceDescription) {
         <wsdl:service name="S"><wsdl:port name="Other"><soap:address location="http://x/other"/></wsdl:port>
         <wsdl:port name="P"><soap:address location="http://x/p"/></wsdl:port></wsdl:service></wsdl:definitions>)";
     EXPECT_EQ(ServiceAddress(wsdl, u"S"_s, u"P"_s), u"http://x/p"_s);
-    EXPECT_EQ(ErrorOf([&] { ServiceAddress(wsdl, u"S"_s, u"Q"_s); }),
+    EXPECT_EQ(ErrorText([&] { ServiceAddress(wsdl, u"S"_s, u"Q"_s); }),
               u"ESOAPDomConvertError: The service description has no address for S/Q"_s);
-    EXPECT_EQ(ErrorOf([] { ServiceAddress("<", u"S"_s, u"P"_s); }),
+    EXPECT_EQ(ErrorText([] { ServiceAddress("<", u"S"_s, u"P"_s); }),
               u"ESOAPDomConvertError: The service description is not XML"_s);
 }
 

@@ -3,6 +3,8 @@
 #include "platform/soap/SOAPExceptions.h"
 #include "platform/soap/SOAPHTTPClient.h"
 
+#include "tests/support/ErrorText.h"
+
 #include <arpa/inet.h>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -60,12 +62,7 @@ private:
 };
 
 QString ErrorOf(THTTPRIO& RIO, TRemotable& Response) {
-    try {
-        RIO.Invoke(u"ISample"_s, u"Echo"_s, TSample(), Response);
-    } catch (const Exception& E) {
-        return E.ClassName() + u": "_s + E.Message();
-    }
-    return {};
+    return ErrorText([&] { RIO.Invoke(u"ISample"_s, u"Echo"_s, TSample(), Response); });
 }
 
 class SOAPHTTPClient : public ::testing::Test {

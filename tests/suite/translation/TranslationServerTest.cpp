@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "tests/support/ErrorText.h"
+
 #include <gtest/gtest.h>
 
 using namespace vcl;
@@ -19,16 +21,6 @@ inline void PrintTo(const Variant& v, std::ostream* os) { *os << VarToStr(v).toS
 }  // namespace vcl
 
 namespace {
-
-template <class F>
-QString ErrorOf(F call) {
-    try {
-        call();
-    } catch (const Exception& E) {
-        return E.ClassName() + u": "_s + E.Message();
-    }
-    return {};
-}
 
 // The plain-text translations of a JSON text of translations, original -> translated.
 QHash<QString, QString> PlainTexts(const QString& Json) {
@@ -116,9 +108,9 @@ TEST_F(TranslationService, ArraysInAndOut) {
 TEST_F(TranslationService, BadRequestsAreFaults) {
     const auto client = Client();
     GetEspecificactionByLenguage noLanguage;
-    EXPECT_EQ(ErrorOf([&] { client->GetEspecificactionByLenguage(noLanguage); }),
+    EXPECT_EQ(ErrorText([&] { client->GetEspecificactionByLenguage(noLanguage); }),
               u"ERemotableException: Falta el parámetro LangId"_s);
-    EXPECT_EQ(ErrorOf([&] { Especification(*client, u"x"_s); }),
+    EXPECT_EQ(ErrorText([&] { Especification(*client, u"x"_s); }),
               u"ERemotableException: Código de idioma inválido: \"x\""_s);
 
     const auto envelope = [](const QString& Body) {
@@ -140,7 +132,7 @@ TEST_F(TranslationService, BadRequestsAreFaults) {
         int status = 0;
         const QByteArray answer = FServer.Dispatch(c.request, QString::fromUtf16(c.action), status);
         EXPECT_EQ(status, 500);
-        EXPECT_EQ(ErrorOf([&] { TSOAPEnvelopeReader(answer).RaiseFault(); }),
+        EXPECT_EQ(ErrorText([&] { TSOAPEnvelopeReader(answer).RaiseFault(); }),
                   u"ERemotableException: "_s + QString::fromUtf16(c.fault))
             << c.request.constData();
     }
@@ -173,11 +165,11 @@ TEST(TranslationDictionary, DataFile) {
     EXPECT_FALSE(dictionary.Especification(2, {}));
 
     const QString notJson = write("bad.json", "[1,"), badKey = write("key.json", R"({"es": {}})");
-    EXPECT_EQ(ErrorOf([&] { TranslationDictionary::FromFile(notJson); }),
+    EXPECT_EQ(ErrorText([&] { TranslationDictionary::FromFile(notJson); }),
               u"EConvertError: El archivo de traducciones "_s + notJson + u" no es un objeto JSON válido"_s);
-    EXPECT_EQ(ErrorOf([&] { TranslationDictionary::FromFile(badKey); }),
+    EXPECT_EQ(ErrorText([&] { TranslationDictionary::FromFile(badKey); }),
               u"EConvertError: El archivo de traducciones "_s + badKey + u" tiene una entrada inválida: \"es\""_s);
-    EXPECT_TRUE(ErrorOf([&] { TranslationDictionary::FromFile(dir.filePath(u"none.json"_s)); })
+    EXPECT_TRUE(ErrorText([&] { TranslationDictionary::FromFile(dir.filePath(u"none.json"_s)); })
                     .startsWith(u"EInOutError: No se puede leer el archivo de traducciones "_s));
 }
 
