@@ -124,8 +124,8 @@ TEST_F(TranslationService, BadRequestsAreFaults) {
     } cases[] = {
         {envelope(u"<Borrar/>"_s), u"", u"Operación desconocida: Borrar"},
         {envelope(u"<Translate><pDataIN/></Translate>"_s), u"", u"pDataIN no trae el código de idioma"},
-        {envelope(u"<Translate/>"_s), u"\"http://tempuri.org/IVWsIdrel/Diccionario\"",
-         u"La acción SOAP \"http://tempuri.org/IVWsIdrel/Diccionario\" no corresponde a la operación Translate"},
+        {envelope(u"<Translate/>"_s), u"\"urn:velkor:idrel/IVWsIdrel/Diccionario\"",
+         u"La acción SOAP \"urn:velkor:idrel/IVWsIdrel/Diccionario\" no corresponde a la operación Translate"},
         {"<a>", u"", u"Solicitud inválida: The message is not XML: Start-end tags mismatch"},
     };
     for (const auto& c : cases) {
