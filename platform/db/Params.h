@@ -10,13 +10,13 @@
 
 namespace vcl {
 
-namespace DB {
+namespace DBParams {
 Q_NAMESPACE
 enum TParamType { ptUnknown, ptInput, ptOutput, ptInputOutput, ptResult };
 Q_ENUM_NS(TParamType)
-}  // namespace DB
+}  // namespace DBParams
 
-using namespace DB;
+using namespace DBParams;
 
 // One parameter as plain data: what travels to a provider and back.
 struct TParamValue {
@@ -46,7 +46,7 @@ class TParams;
 class TParam : public TCollectionItem {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
-    Q_PROPERTY(vcl::DB::TParamType ParamType READ ParamType WRITE SetParamType)
+    Q_PROPERTY(vcl::DBParams::TParamType ParamType READ ParamType WRITE SetParamType)
 
 public:
     explicit TParam(TCollection* Collection);
