@@ -193,6 +193,11 @@ size_t TCustomClientDataSet::StorageIndex(const TRecord* Record) const {
 }
 
 void TCustomClientDataSet::InternalOpen() {
+    if (!FHasData && FOpenEmpty) {
+        FStore = TStore();
+        FStore.Fields = DefinedFields();
+        FHasData = true;
+    }
     if (!FHasData) {
         if (FProviderName.isEmpty())
             DatabaseError(u"Missing data provider or data packet"_s, this);
@@ -473,8 +478,7 @@ TUpdateStatus TCustomClientDataSet::UpdateStatus() const {
     return CurrentPosition() >= 0 ? FView[size_t(CurrentPosition())]->Status : usUnmodified;
 }
 
-void TCustomClientDataSet::CreateDataSet() {
-    CheckInactive();
+std::vector<TPacketField> TCustomClientDataSet::DefinedFields() {
     if (FieldDefs()->Count() == 0)
         for (TField* f : Fields())
             if (f->FieldKind() == fkData) {
@@ -483,9 +487,26 @@ void TCustomClientDataSet::CreateDataSet() {
             }
     if (FieldDefs()->Count() == 0)
         DatabaseError(u"Missing field definitions"_s, this);
+    return FieldDefs()->ToPacketFields();
+}
+
+void TCustomClientDataSet::CreateDataSet() {
+    CheckInactive();
     TStore store;
-    store.Fields = FieldDefs()->ToPacketFields();
+    store.Fields = DefinedFields();
     ReplaceStore(std::move(store));
+}
+
+// A resource holds no records: an in-memory dataset stored active opens empty.
+void TCustomClientDataSet::Loaded() {
+    FOpenEmpty = FProviderName.isEmpty();
+    try {
+        TDataSet::Loaded();
+    } catch (...) {
+        FOpenEmpty = false;
+        throw;
+    }
+    FOpenEmpty = false;
 }
 
 void TCustomClientDataSet::EmptyDataSet() {

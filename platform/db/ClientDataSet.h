@@ -135,6 +135,7 @@ protected:
     void InternalRefresh() override;
     int InternalLocate(const QList<TField*>& Fields, const TRecordValues& Values, TLocateOptions Options) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Loaded() override;
 
 private:
     struct TRecord {
@@ -172,6 +173,8 @@ private:
 
     static TStore StoreOf(TDataPacket Packet);
     void ReplaceStore(TStore Store);
+    // FieldDefs, made from the persistent fields when empty.
+    std::vector<TPacketField> DefinedFields();
     static TRecord* AddRecord(TStore& Store, TRecordValues Values, size_t At);
     size_t StorageIndex(const TRecord* Record) const;
     void RebuildView();
@@ -201,6 +204,7 @@ private:
     bool FReadOnly = false;
     bool FHasData = false;       // Store holds data to open with
     bool FKeepOnClose = false;   // closing to replace the store keeps it
+    bool FOpenEmpty = false;     // opening from a resource without a provider
     TStore FStore;
     std::vector<TRecord*> FView;
     std::map<QByteArray, TIndex> FIndexes;

@@ -110,6 +110,7 @@ void TDataSet::SetActive(bool Value) {
         OpenCursor();
         ClampCursor();
         FBof = true;
+        FEof = InternalRecordCount() == 0;
         SetState(dsBrowse);
         CalculateFields();
         AfterOpen(this);

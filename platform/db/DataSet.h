@@ -82,7 +82,7 @@ public:
     int RecNo() const;
     void SetRecNo(int Value);
     int RecordCount() const;
-    bool IsEmpty() const { return RecordCount() == 0; }
+    bool IsEmpty() const { return !Active() || (InternalRecordCount() == 0 && FState != dsInsert); }
 
     void Insert() { DoInsert(false); }
     void Append() { DoInsert(true); }
