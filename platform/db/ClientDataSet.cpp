@@ -280,10 +280,7 @@ const TCustomClientDataSet::TIndex& TCustomClientDataSet::IndexOn(const std::vec
     return FIndexes.emplace(name, std::move(index)).first->second;
 }
 
-void TCustomClientDataSet::InternalRefilter() {
-    Invalidate();
-    RebuildView();
-}
+void TCustomClientDataSet::InternalRefilter() { RebuildView(); }
 
 int TCustomClientDataSet::InternalLocate(const QList<TField*>& Fields, const TRecordValues& Values, TLocateOptions Options) {
     const bool nullKey = std::any_of(Values.begin(), Values.end(), IsNullish);
