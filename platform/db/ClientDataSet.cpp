@@ -387,6 +387,8 @@ void TCustomClientDataSet::UndoChange(TChange& Change) {
     switch (Change.Kind) {
     case ukInsert:
         if (r) {
+            if (r->View >= 0)
+                FView.erase(FView.begin() + r->View);  // the view never holds a freed record
             FStore.ById.remove(Change.Id);
             FStore.Records.erase(FStore.Records.begin() + qsizetype(StorageIndex(r)));
         }
