@@ -256,7 +256,8 @@ TWinControl::~TWinControl() {
     Destroying();
     for (TControl* c : FControls) {
         c->FParent = nullptr;
-        c->Widget()->setParent(nullptr);
+        if (c->Widget())  // gone already when a host freed the window tree
+            c->Widget()->setParent(nullptr);
     }
     FControls.clear();
 }
