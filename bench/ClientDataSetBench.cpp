@@ -30,18 +30,16 @@ TEmployee EmployeeOf(int E) { return {short(1 + E % 3), 80000000.0 + E, QString:
 
 const QByteArray& Packet() {
     static const QByteArray xml = [] {
-        TDataPacket packet;
-        packet.Fields = {{u"EMPRESA"_s, ftSmallint},       {u"EMPLEADO"_s, ftFloat},   {u"CONTRATO"_s, ftString, 12},
+        TDataPacket packet({{u"EMPRESA"_s, ftSmallint},       {u"EMPLEADO"_s, ftFloat},   {u"CONTRATO"_s, ftString, 12},
                          {u"DESCRIPCION"_s, ftString, 80}, {u"CANTIDAD"_s, ftInteger}, {u"DEVENGADO"_s, ftFloat},
-                         {u"DEDUCIDO"_s, ftFloat},         {u"SALDO"_s, ftFloat},      {u"TIPOCONCEPTO"_s, ftString, 1}};
+                         {u"DEDUCIDO"_s, ftFloat},         {u"SALDO"_s, ftFloat},      {u"TIPOCONCEPTO"_s, ftString, 1}});
         // Concepts arrive grouped by concept, not by employee, so no employee's rows are adjacent.
         for (int c = 0; c < ConceptsPerEmployee; ++c)
             for (int e = 0; e < Employees; ++e) {
                 const TEmployee emp = EmployeeOf(e);
                 const double amount = 1000.0 + (e * 37 + c * 101) % 900000;
-                packet.Rows.push_back({rsUnmodified,
-                                       {emp.Company, emp.Id, emp.Contract, u"Concepto %1"_s.arg(c), c, amount,
-                                        0.0, 0.0, c % 3 ? u"I"_s : u"D"_s}});
+                packet.AppendRow(rsUnmodified, {emp.Company, emp.Id, emp.Contract, u"Concepto %1"_s.arg(c), c,
+                                                amount, 0.0, 0.0, c % 3 ? u"I"_s : u"D"_s});
             }
         return WriteDataPacket(packet);
     }();
@@ -50,7 +48,7 @@ const QByteArray& Packet() {
 
 void BM_ReadPacket(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadDataPacket(Packet()).Rows.size());
+        benchmark::DoNotOptimize(ReadDataPacket(Packet()).RowCount());
 }
 BENCHMARK(BM_ReadPacket)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
