@@ -66,7 +66,7 @@ QString FormatearNumero(double pExNumero, const QString& pStSeparador, qint16 pS
     if (pSmDecimales <= 0)
         return conSigno(vcl::FormatFloat(u"0"_s, magnitud));
     double entero = std::trunc(magnitud);
-    QString digitos = vcl::FormatFloat(u"0"_s, Fraccion(magnitud) * std::pow(10.0, pSmDecimales));
+    QString digitos = vcl::FormatFloat(u"0"_s, Fraccion(magnitud) * Finito(std::pow(10.0, pSmDecimales)));
     if (digitos.size() > pSmDecimales) {
         entero += 1;
         digitos = u"0"_s;

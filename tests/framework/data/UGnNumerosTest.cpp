@@ -75,10 +75,11 @@ TEST(RedondearValor, ToAMultiple) {
         EXPECT_DOUBLE_EQ(RedondearValor(c.number, c.multiple, c.type), c.expected) << c.number << " " << c.type;
 }
 
-TEST(Redondear, UnrepresentableValuesRaiseFloatingPointErrors) {
+TEST(FloatingPointErrors, UnrepresentableValuesRaise) {
     EXPECT_EQ(ErrorText([] { RedondearValor(1234, 0, trNormal); }), u"EZeroDivide: Floating point division by zero"_s);
     EXPECT_EQ(ErrorText([] { RedondearFloat(1, 400); }), u"EOverflow: Floating point overflow"_s);
     EXPECT_EQ(ErrorText([] { RedondearFloat(1, -400); }), u"EZeroDivide: Floating point division by zero"_s);
+    EXPECT_EQ(ErrorText([] { FormatearNumero(1.5, u","_s, 400); }), u"EOverflow: Floating point overflow"_s);
 }
 
 TEST(RedondearVenez, TwoDecimalsAfterTheThird) {
