@@ -35,6 +35,10 @@ VCL_DECLARE_EXCEPTION(EOutOfResources, Exception)
 VCL_DECLARE_EXCEPTION(EInOutError, Exception)
 VCL_DECLARE_EXCEPTION(EListError, Exception)
 VCL_DECLARE_EXCEPTION(EOSError, Exception)
+VCL_DECLARE_EXCEPTION(EMathError, Exception)
+VCL_DECLARE_EXCEPTION(EZeroDivide, EMathError)
+VCL_DECLARE_EXCEPTION(EOverflow, EMathError)
+VCL_DECLARE_EXCEPTION(EInvalidOp, EMathError)
 
 // Raises the silent exception: handlers show nothing for it.
 [[noreturn]] void Abort();
