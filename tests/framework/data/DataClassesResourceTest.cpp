@@ -87,6 +87,14 @@ TEST(SClientDataSet, ResourcesStoringEitherSideLoadBoth) {
     }
 }
 
+TEST(DataClasses, PublishedHandlersMatchTheirEvents) {
+    SClientDataSet d(nullptr);
+    SProvider p(nullptr);
+    for (const char* handler : {"VelkorReconcileError", "OrvoReconcileError"})
+        EXPECT_NO_THROW(d.OnReconcileError.BindMethod(&d, handler)) << handler;
+    EXPECT_NO_THROW(p.AfterUpdateRecord.BindMethod(&p, "GenerarAuditoria"));
+}
+
 TEST(DataClasses, WrittenWithTheirStorageRules) {
     TDataModule root(nullptr);
     root.SetName(u"Dtm"_s);
