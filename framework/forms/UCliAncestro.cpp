@@ -12,6 +12,7 @@ using namespace vcl;
 using namespace Qt::StringLiterals;
 
 std::unique_ptr<TVListComponents> gLstComponentes;
+std::unique_ptr<TVDatasetToExportList> gLstExportarConDetalle;
 
 namespace {
 
@@ -96,6 +97,45 @@ bool TVListComponents::ItemIs(int aIndex, const QMetaObject& aClass) const {
     return item && item->metaObject()->inherits(&aClass);
 }
 
+void TVDatasetToExportItem::SetDataSet(TClientDataSet* Value) {
+    FDataSet = Value;
+    FSQLInicial = Value ? Trim(Value->CommandText()) : QString();
+}
+
+int TVDatasetToExportList::Add(TClientDataSet* aDataset, const QString& aTitulo, TNotifyEvent aOnBeforeExport) {
+    if (const int index = IndexOf(aDataset); index >= 0)
+        return index;
+    auto item = std::make_unique<TVDatasetToExportItem>();
+    item->SetTitulo(Trim(aTitulo));
+    item->SetDataSet(aDataset);
+    item->SetOnBeforeExport(std::move(aOnBeforeExport));
+    FItems.push_back(std::move(item));
+    return Count() - 1;
+}
+
+int TVDatasetToExportList::IndexOf(const TClientDataSet* aDataset) const {
+    for (int i = 0; i < Count(); ++i)
+        if (FItems[i]->DataSet() == aDataset)
+            return i;
+    return -1;
+}
+
+void TVDatasetToExportList::Delete(int Index) {
+    if (Index < 0 || Index >= Count())
+        ListIndexError(Index);
+    FItems.erase(FItems.begin() + Index);
+}
+
+QStringList TVDatasetToExportList::Titulos(const QStringList& aTitulos) const {
+    QStringList titles;
+    for (const QString& title : aTitulos)
+        if (!Trim(title).isEmpty())
+            titles << Trim(title);
+    for (const auto& item : FItems)
+        titles << Trim(item->Titulo());
+    return titles;
+}
+
 int TFrmCliAncestro::ExecRemoteFunction(TDCOMConnection* DCOMConn, const QString& FunctionName,
                                         const Variant& pDataIn, Variant& pDataOut, QString& pStError) {
     return ExecRemoteFunctionTS(DCOMConn, FunctionName, pDataIn, pDataOut, pStError);
@@ -138,6 +178,19 @@ int TFrmCliAncestro::ExecRemoteFunctionTS(TDCOMConnection* DCOMConn, const QStri
             pStError = u"Error al llamar la función remota "_s + QuotedStr(FunctionName) + u"\r\nError: "_s
                        + E.Message();
         return 1;
+    }
+}
+
+void TFrmCliAncestro::ObtenerDiccParams(TCustomClientDataSet* pDataset, std::unique_ptr<TVDiccParams>& pDiccParams) {
+    const TParams* params = pDataset->Params();
+    if (params->Count() == 0) {
+        pDiccParams.reset();
+        return;
+    }
+    pDiccParams = std::make_unique<TVDiccParams>();
+    for (int i = 0; i < params->Count(); ++i) {
+        const TParam* param = params->Items(i);
+        pDiccParams->insert(param->Name(), {param->Value(), TVParams::TipoDato(param->DataType())});
     }
 }
 
@@ -271,6 +324,26 @@ void TFrmCliAncestro::CenterControl(TControl* aControl, const TControl* aParent,
     if (doVertical)
         aControl->SetTop(aParent->Height() / 2 - aControl->Height() / 2);
     aControl->SetLeft(aParent->Width() / 2 - aControl->Width() / 2);
+}
+
+void TFrmCliAncestro::ExportarConDetalle_Agregar(TClientDataSet* aDataSet, const QString& aTitulo,
+                                                 TNotifyEvent aOnBeforeExport) {
+    if (!gLstExportarConDetalle)
+        gLstExportarConDetalle = std::make_unique<TVDatasetToExportList>();
+    gLstExportarConDetalle->Add(aDataSet, aTitulo, std::move(aOnBeforeExport));
+}
+
+void TFrmCliAncestro::ExportarConDetalle_Eliminar(TClientDataSet* aDataSet) {
+    if (!gLstExportarConDetalle)
+        return;
+    if (const int index = gLstExportarConDetalle->IndexOf(aDataSet); index >= 0)
+        gLstExportarConDetalle->Delete(index);
+}
+
+void TFrmCliAncestro::ValidarDtsState(const TDataSet* pDtsValidar) {
+    if (pDtsValidar->State() == dsEdit || pDtsValidar->State() == dsInsert)
+        throw VelkorException(u"Hay cambios pendientes que deben ser aplicados y/o cancelados antes de continuar. "
+                              "Valide por favor."_s);
 }
 
 void TFrmCliAncestro::MostrarLibreriasVinculadas(QObject*) {

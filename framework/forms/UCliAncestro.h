@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/com/DCOMConnection.h"
-#include "platform/db/FieldTypes.h"
+#include "platform/db/ClientDataSet.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Variants.h"
 #include "platform/vcl/ComCtrls.h"
@@ -54,9 +54,44 @@ private:
     QList<QPointer<vcl::TComponent>> FItems;
 };
 
+// One dataset to export with its detail.
+class TVDatasetToExportItem {
+public:
+    const QString& Titulo() const { return FTitulo; }
+    void SetTitulo(const QString& Value) { FTitulo = Value; }
+    vcl::TClientDataSet* DataSet() const { return FDataSet; }
+    // Also takes the dataset's command text, trimmed, as SQLInicial.
+    void SetDataSet(vcl::TClientDataSet* Value);
+    const QString& SQLInicial() const { return FSQLInicial; }
+    const vcl::TNotifyEvent& OnBeforeExport() const { return FOnBeforeExport; }
+    void SetOnBeforeExport(vcl::TNotifyEvent Value) { FOnBeforeExport = std::move(Value); }
+
+private:
+    QString FTitulo;
+    QString FSQLInicial;
+    QPointer<vcl::TClientDataSet> FDataSet;  // not owned
+    vcl::TNotifyEvent FOnBeforeExport;
+};
+
+// The datasets to export with their detail: one entry per dataset, in the order added.
+class TVDatasetToExportList {
+public:
+    int Add(vcl::TClientDataSet* aDataset, const QString& aTitulo, vcl::TNotifyEvent aOnBeforeExport);
+    int IndexOf(const vcl::TClientDataSet* aDataset) const;
+    void Delete(int Index);
+    int Count() const { return int(FItems.size()); }
+    TVDatasetToExportItem& Items(int Index) const { return *FItems.at(Index); }
+    // The extra titles that are not blank, then every entry's title; all trimmed.
+    QStringList Titulos(const QStringList& aTitulos) const;
+
+private:
+    std::vector<std::unique_ptr<TVDatasetToExportItem>> FItems;
+};
+
 // Process-wide: the registry lives with the process form, the export list from its first use
 // until the module is unloaded.
 extern std::unique_ptr<TVListComponents> gLstComponentes;
+extern std::unique_ptr<TVDatasetToExportList> gLstExportarConDetalle;
 
 // The ancestor of every client form: remote functions, the export list and shared helpers.
 class TFrmCliAncestro : public vcl::TForm {
@@ -73,6 +108,9 @@ public:
                                     const vcl::Variant& pDataIn, vcl::Variant& pDataOut, QString& pStError);
     static int ExecRemoteFunctionTS(vcl::TCustomRemoteServer* DCOMConn, const QString& FunctionName,
                                     const vcl::Variant& pDataIn, vcl::Variant& pDataOut, QString& pStError);
+
+    // Null replaces the dictionary when the dataset has no parameters.
+    void ObtenerDiccParams(vcl::TCustomClientDataSet* pDataset, std::unique_ptr<TVDiccParams>& pDiccParams);
 
     // The element, or the default (Null without one) when it is missing, Empty or Null.
     static vcl::Variant ValOfVarArray(const vcl::Variant& Value, int ValIndex, const vcl::Variant& DefaultValue = {});
@@ -94,6 +132,13 @@ public:
     static void SetPageControlTab(vcl::TPageControl* aPageControl, int aPageIndex, bool ActivePageTabVisible,
                                   bool HideTabs);
     static void CenterControl(vcl::TControl* aControl, const vcl::TControl* aParent, bool doVertical);
+
+    void ExportarConDetalle_Agregar(vcl::TClientDataSet* aDataSet, const QString& aTitulo,
+                                    vcl::TNotifyEvent aOnBeforeExport);
+    void ExportarConDetalle_Eliminar(vcl::TClientDataSet* aDataSet);
+
+    // Raises VelkorException while the dataset is in edit or insert state.
+    void ValidarDtsState(const vcl::TDataSet* pDtsValidar);
 
 public slots:  // published handlers, bound by name from resources
     void MostrarLibreriasVinculadas(QObject* Sender);

@@ -111,6 +111,88 @@ TEST(VParams, TypeCodePerFieldType) {
         EXPECT_EQ(TVParams::TipoDato(c.type), c.code) << int(c.type);
 }
 
+TEST(FrmCliAncestro, ObtenerDiccParams) {
+    const auto form = NewForm();
+    TClientDataSet dataset(nullptr);
+    auto dictionary = std::make_unique<TVDiccParams>();
+    dictionary->insert(u"VIEJO"_s, {});
+    form->ObtenerDiccParams(&dataset, dictionary);
+    EXPECT_EQ(dictionary, nullptr) << "no parameters: the dictionary is released";
+
+    dataset.Params()->CreateParam(ftInteger, u"P_EMPR"_s, ptInput)->SetValue(3);
+    dataset.Params()->CreateParam(ftString, u"P_NOMB"_s, ptInput)->SetValue(u"uno"_s);
+    dataset.Params()->CreateParam(ftDate, u"P_NOMB"_s, ptInput)->SetValue(Variant::FromDate(46000));
+    dataset.Params()->CreateParam(ftBCD, u"P_VALO"_s, ptInput);
+    dictionary = std::make_unique<TVDiccParams>();
+    dictionary->insert(u"VIEJO"_s, {});
+    form->ObtenerDiccParams(&dataset, dictionary);
+    ASSERT_NE(dictionary, nullptr);
+    EXPECT_EQ(dictionary->size(), 3) << "a fresh dictionary; a later name replaces an earlier one";
+    EXPECT_TRUE(dictionary->value(u"P_EMPR"_s).VAL_PARA == Variant(3));
+    EXPECT_EQ(dictionary->value(u"P_EMPR"_s).TIP_DATO, varInteger);
+    EXPECT_EQ(VarType(dictionary->value(u"P_NOMB"_s).VAL_PARA), varDate);
+    EXPECT_EQ(dictionary->value(u"P_NOMB"_s).TIP_DATO, varDate);
+    EXPECT_TRUE(VarIsNull(dictionary->value(u"P_VALO"_s).VAL_PARA));
+    EXPECT_EQ(dictionary->value(u"P_VALO"_s).TIP_DATO, varVariant);
+}
+
+TEST(FrmCliAncestro, ValidarDtsState) {
+    const auto form = NewForm();
+    TClientDataSet dataset(nullptr);
+    dataset.FieldDefs()->Add(u"COD_EMPL"_s, ftInteger);
+    EXPECT_NO_THROW(form->ValidarDtsState(&dataset)) << "inactive";
+    dataset.CreateDataSet();
+    dataset.AppendRecord({1});
+    EXPECT_NO_THROW(form->ValidarDtsState(&dataset)) << "browse";
+    const QString pending =
+        u"Hay cambios pendientes que deben ser aplicados y/o cancelados antes de continuar. Valide por favor."_s;
+    for (const bool insert : {false, true}) {
+        insert ? dataset.Insert() : dataset.Edit();
+        try {
+            form->ValidarDtsState(&dataset);
+            ADD_FAILURE() << "no exception in state " << dataset.State();
+        } catch (const VelkorException& E) {
+            EXPECT_EQ(E.Message(), pending);
+        }
+        EXPECT_EQ(dataset.State(), insert ? dsInsert : dsEdit) << "the dataset keeps its state";
+        dataset.Cancel();
+    }
+}
+
+TEST(FrmCliAncestro, ExportList) {
+    const auto form = NewForm();
+    TClientDataSet master(nullptr), detail(nullptr), other(nullptr);
+    master.SetCommandText(u"  SELECT * FROM BI_EMPLE \r\n"_s);
+    detail.SetCommandText(u"SELECT * FROM NM_CONTR"_s);
+    int calls = 0;
+    gLstExportarConDetalle.reset();
+    form->ExportarConDetalle_Eliminar(&master);  // no list yet: nothing happens
+    EXPECT_EQ(gLstExportarConDetalle, nullptr);
+    form->ExportarConDetalle_Agregar(&master, u"  Empleados "_s, [&](QObject*) { ++calls; });
+    ASSERT_NE(gLstExportarConDetalle, nullptr);
+    TVDatasetToExportList& list = *gLstExportarConDetalle;
+    EXPECT_EQ(list.Add(&detail, u"Contratos"_s, {}), 1);
+    EXPECT_EQ(list.Add(&master, u"Otra vez"_s, {}), 0) << "one entry per dataset";
+    form->ExportarConDetalle_Agregar(&other, u"   "_s, {});
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Items(0).Titulo(), u"Empleados"_s) << "the first title stays";
+    EXPECT_EQ(list.Items(0).SQLInicial(), u"SELECT * FROM BI_EMPLE"_s);
+    EXPECT_EQ(list.Items(0).DataSet(), &master);
+    list.Items(0).OnBeforeExport()(&master);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(list.Items(1).OnBeforeExport());
+    EXPECT_EQ(list.IndexOf(&other), 2);
+    EXPECT_EQ(list.Titulos({u" Resumen "_s, u"  "_s, u"Total"_s}),
+              QStringList({u"Resumen"_s, u"Total"_s, u"Empleados"_s, u"Contratos"_s, u""_s}));
+
+    form->ExportarConDetalle_Eliminar(&detail);
+    form->ExportarConDetalle_Eliminar(&detail);
+    EXPECT_EQ(list.IndexOf(&detail), -1);
+    EXPECT_EQ(list.IndexOf(&other), 1);
+    EXPECT_EQ(list.Titulos({}), QStringList({u"Empleados"_s, u""_s}));
+    gLstExportarConDetalle.reset();
+}
+
 TEST(FrmCliAncestro, PropagateEnableOnANestedTree) {
     const auto form = NewForm();
     auto* outer = new TPanel(form.get());
