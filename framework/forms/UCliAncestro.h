@@ -106,6 +106,7 @@ public:
     // pDataOut, the server's error text in pStError; failures answer 1.
     static int ExecRemoteFunctionTS(vcl::TDCOMConnection* DCOMConn, const QString& FunctionName,
                                     const vcl::Variant& pDataIn, vcl::Variant& pDataOut, QString& pStError);
+    // Any other kind of connection fails as a call does.
     static int ExecRemoteFunctionTS(vcl::TCustomRemoteServer* DCOMConn, const QString& FunctionName,
                                     const vcl::Variant& pDataIn, vcl::Variant& pDataOut, QString& pStError);
 
@@ -123,12 +124,16 @@ public:
     int InputOptionSelect(const QString& aCaption, const QStringList& aOptions, int aPreselected,
                           const QString& aTitulo);
 
+    // Enables or disables a control and all inside it; the control and the windowed controls
+    // inside take the colour (clNone keeps theirs).
     static void PropagateEnable(vcl::TControl* pControl, bool Value, vcl::TColor aClEnabled, vcl::TColor aClDisabled);
     static void PropagateEnable(const QList<vcl::TControl*>& pControls, bool Value, vcl::TColor aClEnabled,
                                 vcl::TColor aClDisabled);
     static void PropagateEnable(const QList<vcl::TWinControl*>& pControls, bool Value, vcl::TColor aClEnabled,
                                 vcl::TColor aClDisabled);
 
+    // Optionally hides every tab, activates a page when the index is valid, and shows or hides
+    // the active page's tab.
     static void SetPageControlTab(vcl::TPageControl* aPageControl, int aPageIndex, bool ActivePageTabVisible,
                                   bool HideTabs);
     static void CenterControl(vcl::TControl* aControl, const vcl::TControl* aParent, bool doVertical);
