@@ -157,7 +157,13 @@ TDBMemo::TDBMemo(TComponent* AOwner) : TMemo(AOwner) {
     QObject::connect(WidgetAs<QPlainTextEdit>(), &QPlainTextEdit::textChanged, this, [this] { FDataLink.Modified(); });
 }
 
-void TDBMemo::DataChange() { Lines()->SetText(FDataLink.Field() ? FDataLink.Field()->AsString() : QString()); }
+// An unchanged text is not set again, so the caret stays where the user is typing.
+void TDBMemo::DataChange() {
+    QString text = FDataLink.Field() ? FDataLink.Field()->AsString() : QString();
+    text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    if (text != WidgetAs<QPlainTextEdit>()->toPlainText())
+        Lines()->SetText(text);
+}
 
 void TDBMemo::UpdateData() { FDataLink.Field()->SetAsString(Lines()->ToStringList().join(u"\r\n"_s)); }
 

@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
+#include <optional>
 
 namespace dbtest {
 
@@ -38,6 +40,16 @@ inline void TypeInto(QWidget* Widget, const QString& Text) {
 inline void SendKey(QWidget* Widget, int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, const QString& Text = {}) {
     QKeyEvent press(QEvent::KeyPress, Key, Modifiers, Text);
     QCoreApplication::sendEvent(Widget, &press);
+}
+
+// A left click, press and release, at a point of the widget (its middle by default).
+inline void ClickWidget(QWidget* Widget, std::optional<QPointF> At = std::nullopt) {
+    const QPointF at = At.value_or(QRectF(Widget->rect()).center());
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, Widget->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Widget, &event);
+    }
 }
 
 }  // namespace dbtest
