@@ -33,6 +33,8 @@ using namespace DBCtrls;
 
 class TDBEdit : public TEdit {
     Q_OBJECT
+    // The shown value comes from the field: never stored.
+    Q_PROPERTY(QString Text READ GetText WRITE SetText STORED false)
     Q_PROPERTY(vcl::TDataSource* DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
@@ -62,6 +64,7 @@ private:
 // The field's display text as a caption.
 class TDBText : public TLabel {
     Q_OBJECT
+    Q_PROPERTY(QString Caption READ GetText WRITE SetText STORED false)
     Q_PROPERTY(vcl::TDataSource* DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
 
@@ -84,6 +87,7 @@ private:
 // The field's text over lines; lines are written back joined by CR LF.
 class TDBMemo : public TMemo {
     Q_OBJECT
+    Q_PROPERTY(vcl::TStrings* Lines READ Lines WRITE SetLines STORED false)
     Q_PROPERTY(vcl::TDataSource* DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
@@ -116,6 +120,7 @@ private:
 // becomes current.
 class TDBCheckBox : public TCheckBox {
     Q_OBJECT
+    Q_PROPERTY(bool Checked READ Checked WRITE SetChecked STORED false)
     Q_PROPERTY(vcl::TDataSource* DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
@@ -157,6 +162,7 @@ private:
 // Item i stands for Values[i], or for its caption when Values is shorter.
 class TDBRadioGroup : public TRadioGroup {
     Q_OBJECT
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex STORED false)
     Q_PROPERTY(vcl::TDataSource* DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
@@ -195,6 +201,7 @@ private:
 // override DataChange and UpdateData.
 class TDBComboBox : public TComboBox {
     Q_OBJECT
+    Q_PROPERTY(QString Text READ GetText WRITE SetText STORED false)
     Q_PROPERTY(vcl::TDataSource* DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
