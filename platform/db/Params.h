@@ -10,13 +10,13 @@
 
 namespace vcl {
 
-namespace DB {
+namespace DBParams {
 Q_NAMESPACE
 enum TParamType { ptUnknown, ptInput, ptOutput, ptInputOutput, ptResult };
 Q_ENUM_NS(TParamType)
-}  // namespace DB
+}  // namespace DBParams
 
-using namespace DB;
+using namespace DBParams;
 
 // One parameter as plain data: what travels to a provider and back.
 struct TParamValue {
@@ -33,6 +33,10 @@ using TParamList = std::vector<TParamValue>;
 Variant PackParams(const TParamList& Params);
 TParamList UnpackParams(const Variant& Packed);
 
+// The elements of a variant array (none for Null or Empty), each an array of Width values;
+// raises EDatabaseError "Invalid WHAT" for a variant of another shape.
+std::vector<std::vector<Variant>> UnpackArrays(const Variant& Packed, int Width, const QString& What);
+
 // The ":NAME" markers of a command text, outside quoted texts: a name is letters, digits and "_"
 // (or any text in double quotes after the colon); "::" is a literal colon.
 struct TParsedSQL {
@@ -46,7 +50,7 @@ class TParams;
 class TParam : public TCollectionItem {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
-    Q_PROPERTY(vcl::DB::TParamType ParamType READ ParamType WRITE SetParamType)
+    Q_PROPERTY(vcl::DBParams::TParamType ParamType READ ParamType WRITE SetParamType)
 
 public:
     explicit TParam(TCollection* Collection);

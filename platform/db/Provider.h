@@ -49,9 +49,9 @@ public:
     virtual TDataPacket GetRecords(const QString& ProviderName, const QString& CommandText, TParamList& Params) = 0;
 
     // Applies the changes of Delta (a packet with DATASET_DELTA="1", RowState on every row) in
-    // order. Stops once more than MaxErrors changes failed (MaxErrors -1: never stops; 0: stops
-    // at the first, and the provider applies none of the changes); changes after the stop are not
-    // reported. The answer counts the changes not applied and names each with the server's message.
+    // order, as one transaction. Once more than MaxErrors changes have failed (MaxErrors -1: no
+    // limit) it stops, applies none of the changes and reports no further ones. The answer counts
+    // the changes that failed and names each with the server's message.
     virtual TApplyUpdatesResult ApplyUpdates(const QString& ProviderName, const TDataPacket& Delta, int MaxErrors) = 0;
 
     // The parameters of the provider's dataset (names, types, current values).
