@@ -13,6 +13,12 @@ TDBCmbCodigoBox::TDBCmbCodigoBox(vcl::TComponent* AOwner) : vcl::TDBComboBox(AOw
 
 TDBCmbCodigoBox::~TDBCmbCodigoBox() = default;
 
+void TDBCmbCodigoBox::SetStyle(vcl::TComboBoxStyle Value) {
+    vcl::TDBComboBox::SetStyle(Value);
+    if (QLineEdit* edit = WidgetAs<QComboBox>()->lineEdit())
+        edit->setReadOnly(!DataLink()->Editing());
+}
+
 void TDBCmbCodigoBox::SetItems(vcl::TStrings* Value) {
     Items()->Assign(Value);
     DataChange();

@@ -6,6 +6,7 @@
 // letter case; a code that is not in Codigos shows no item.
 class TDBCmbCodigoBox : public vcl::TDBComboBox {
     Q_OBJECT
+    Q_PROPERTY(vcl::StdCtrls::TComboBoxStyle Style READ Style WRITE SetStyle)
     Q_PROPERTY(vcl::TStrings* Items READ Items WRITE SetItems)
     Q_PROPERTY(vcl::TStrings* Codigos READ Codigos WRITE SetCodigos)
 
@@ -13,6 +14,8 @@ public:
     explicit TDBCmbCodigoBox(vcl::TComponent* AOwner);
     ~TDBCmbCodigoBox() override;
 
+    // A new edit part is read-only while the dataset is not editing, as the old one was.
+    void SetStyle(vcl::TComboBoxStyle Value);
     // Both setters copy the list, then show the field's code again.
     void SetItems(vcl::TStrings* Value);
     vcl::TStrings* Codigos() { return &FCodigos; }

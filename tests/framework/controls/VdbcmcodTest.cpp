@@ -99,6 +99,7 @@ TEST_F(Prioridad, AssigningTheListsShowsTheFieldAgain) {
 
 TEST_F(Prioridad, EscShowsTheStoredValueAgain) {
     Combo.SetStyle(csDropDown);
+    EXPECT_TRUE(Widget()->lineEdit()->isReadOnly());  // browsing
     Choose(2);
     ASSERT_EQ(Combo.Text(), u"Baja"_s);
     Press(Qt::Key_Escape, u"\x1b"_s);
