@@ -90,7 +90,7 @@ const char16_t* const GlyphNames[TDBNavigator::ButtonCount] = {
 
 // TDBEdit
 
-TDBEdit::TDBEdit(TComponent* AOwner) : TEdit(AOwner) {
+TDBEdit::TDBEdit(TComponent* AOwner) : TEdit(AOwner), TFieldBinding(this) {
     TEdit::SetReadOnly(true);
     FDataLink.OnDataChange = [this] { DataChange(); };
     FDataLink.OnUpdateData = [this] { UpdateData(); };
@@ -138,7 +138,7 @@ void TDBEdit::Notification(TComponent* AComponent, TOperation Operation) {
 
 // TDBText
 
-TDBText::TDBText(TComponent* AOwner) : TLabel(AOwner) {
+TDBText::TDBText(TComponent* AOwner) : TLabel(AOwner), TFieldBinding(this) {
     FDataLink.OnDataChange = [this] { SetCaption(FDataLink.Field() ? FDataLink.Field()->DisplayText() : QString()); };
 }
 
@@ -149,7 +149,7 @@ void TDBText::Notification(TComponent* AComponent, TOperation Operation) {
 
 // TDBMemo
 
-TDBMemo::TDBMemo(TComponent* AOwner) : TMemo(AOwner) {
+TDBMemo::TDBMemo(TComponent* AOwner) : TMemo(AOwner), TFieldBinding(this) {
     TMemo::SetReadOnly(true);
     FDataLink.OnDataChange = [this] { DataChange(); };
     FDataLink.OnUpdateData = [this] { UpdateData(); };
@@ -157,7 +157,13 @@ TDBMemo::TDBMemo(TComponent* AOwner) : TMemo(AOwner) {
     QObject::connect(WidgetAs<QPlainTextEdit>(), &QPlainTextEdit::textChanged, this, [this] { FDataLink.Modified(); });
 }
 
-void TDBMemo::DataChange() { Lines()->SetText(FDataLink.Field() ? FDataLink.Field()->AsString() : QString()); }
+// An unchanged text is not set again, so the caret stays where the user is typing.
+void TDBMemo::DataChange() {
+    QString text = FDataLink.Field() ? FDataLink.Field()->AsString() : QString();
+    text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    if (text != WidgetAs<QPlainTextEdit>()->toPlainText())
+        Lines()->SetText(text);
+}
 
 void TDBMemo::UpdateData() { FDataLink.Field()->SetAsString(Lines()->ToStringList().join(u"\r\n"_s)); }
 
@@ -179,7 +185,7 @@ void TDBMemo::Notification(TComponent* AComponent, TOperation Operation) {
 
 // TDBCheckBox
 
-TDBCheckBox::TDBCheckBox(TComponent* AOwner) : TCheckBox(AOwner) {
+TDBCheckBox::TDBCheckBox(TComponent* AOwner) : TCheckBox(AOwner), TFieldBinding(this) {
     FDataLink.OnDataChange = [this] { DataChange(); };
     FDataLink.OnUpdateData = [this] { UpdateData(); };
 }
@@ -253,7 +259,7 @@ void TDBCheckBox::Notification(TComponent* AComponent, TOperation Operation) {
 
 // TDBRadioGroup
 
-TDBRadioGroup::TDBRadioGroup(TComponent* AOwner) : TRadioGroup(AOwner) {
+TDBRadioGroup::TDBRadioGroup(TComponent* AOwner) : TRadioGroup(AOwner), TFieldBinding(this) {
     FDataLink.OnDataChange = [this] { DataChange(); };
     FDataLink.OnUpdateData = [this] { FDataLink.Field()->SetText(Value()); };
     FValues.OnChange = [this](QObject*) { DataChange(); };
@@ -302,7 +308,7 @@ void TDBRadioGroup::Notification(TComponent* AComponent, TOperation Operation) {
 
 // TDBComboBox
 
-TDBComboBox::TDBComboBox(TComponent* AOwner) : TComboBox(AOwner) {
+TDBComboBox::TDBComboBox(TComponent* AOwner) : TComboBox(AOwner), TFieldBinding(this) {
     FDataLink.OnDataChange = [this] { DataChange(); };
     FDataLink.OnUpdateData = [this] { UpdateData(); };
     FDataLink.OnEditingChange = [this] { EditingChange(); };
@@ -377,7 +383,7 @@ private:
 };
 
 TDBLookupComboBox::TDBLookupComboBox(TComponent* AOwner)
-    : TWinControl(AOwner, new QComboBox), FListLink(std::make_unique<TListLink>(this)) {
+    : TWinControl(AOwner, new QComboBox), TFieldBinding(this), FListLink(std::make_unique<TListLink>(this)) {
     SetBounds(0, 0, 145, 21);
     SetColor(clWindow);
     RegisterEvent(u"OnCloseUp"_s, OnCloseUp);

@@ -31,8 +31,27 @@ using namespace DBCtrls;
 // when it cannot edit; the control writes the field when the record is updated (post, or
 // leaving the control); Esc shows the field's value again. ReadOnly is the link's.
 
-class TDBEdit : public TEdit {
+// What every data-aware control publishes (each declares the properties): its data source, the
+// field's name and the link's read-only flag; and the field found.
+class TFieldBinding {
+public:
+    TDataSource* DataSource() const { return FDataLink.DataSource(); }
+    void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
+    QString DataField() const { return FDataLink.FieldName(); }
+    void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
+    bool ReadOnly() const { return FDataLink.ReadOnly(); }
+    void SetReadOnly(bool Value) { FDataLink.SetReadOnly(Value); }
+    TField* Field() const { return FDataLink.Field(); }
+
+protected:
+    explicit TFieldBinding(TComponent* Control) : FDataLink(Control) {}
+    TFieldDataLink FDataLink;
+};
+
+class TDBEdit : public TEdit, public TFieldBinding {
     Q_OBJECT
+    // The shown value comes from the field: never stored.
+    Q_PROPERTY(QString Text READ GetText WRITE SetText STORED false)
     Q_PROPERTY(vcl::TDataSource* DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
@@ -40,13 +59,8 @@ class TDBEdit : public TEdit {
 public:
     explicit TDBEdit(TComponent* AOwner);
 
-    TDataSource* DataSource() const { return FDataLink.DataSource(); }
-    void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-    QString DataField() const { return FDataLink.FieldName(); }
-    void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
-    bool ReadOnly() const { return FDataLink.ReadOnly(); }
-    void SetReadOnly(bool Value) { FDataLink.SetReadOnly(Value); }
-    TField* Field() const { return FDataLink.Field(); }
+    using TFieldBinding::ReadOnly;
+    using TFieldBinding::SetReadOnly;
 
 protected:
     bool WidgetEvent(QEvent* Event) override;
@@ -56,34 +70,29 @@ private:
     void DataChange();
     void UpdateData();
 
-    TFieldDataLink FDataLink{this};
 };
 
 // The field's display text as a caption.
-class TDBText : public TLabel {
+class TDBText : public TLabel, public TFieldBinding {
     Q_OBJECT
+    Q_PROPERTY(QString Caption READ GetText WRITE SetText STORED false)
     Q_PROPERTY(vcl::TDataSource* DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
 
 public:
     explicit TDBText(TComponent* AOwner);
 
-    TDataSource* DataSource() const { return FDataLink.DataSource(); }
-    void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-    QString DataField() const { return FDataLink.FieldName(); }
-    void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
-    TField* Field() const { return FDataLink.Field(); }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    TFieldDataLink FDataLink{this};
 };
 
 // The field's text over lines; lines are written back joined by CR LF.
-class TDBMemo : public TMemo {
+class TDBMemo : public TMemo, public TFieldBinding {
     Q_OBJECT
+    Q_PROPERTY(vcl::TStrings* Lines READ Lines WRITE SetLines STORED false)
     Q_PROPERTY(vcl::TDataSource* DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
@@ -91,13 +100,8 @@ class TDBMemo : public TMemo {
 public:
     explicit TDBMemo(TComponent* AOwner);
 
-    TDataSource* DataSource() const { return FDataLink.DataSource(); }
-    void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-    QString DataField() const { return FDataLink.FieldName(); }
-    void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
-    bool ReadOnly() const { return FDataLink.ReadOnly(); }
-    void SetReadOnly(bool Value) { FDataLink.SetReadOnly(Value); }
-    TField* Field() const { return FDataLink.Field(); }
+    using TFieldBinding::ReadOnly;
+    using TFieldBinding::SetReadOnly;
 
 protected:
     bool WidgetEvent(QEvent* Event) override;
@@ -107,15 +111,15 @@ private:
     void DataChange();
     void UpdateData();
 
-    TFieldDataLink FDataLink{this};
 };
 
 // Checked when the field holds one of ValueChecked (";"-separated, letter case ignored); writes
 // the first of ValueChecked or ValueUnchecked (an empty one clears the field). A Boolean field
 // is read and written as such. OnClick runs whenever Checked changes, also when another record
 // becomes current.
-class TDBCheckBox : public TCheckBox {
+class TDBCheckBox : public TCheckBox, public TFieldBinding {
     Q_OBJECT
+    Q_PROPERTY(bool Checked READ Checked WRITE SetChecked STORED false)
     Q_PROPERTY(vcl::TDataSource* DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
@@ -125,13 +129,6 @@ class TDBCheckBox : public TCheckBox {
 public:
     explicit TDBCheckBox(TComponent* AOwner);
 
-    TDataSource* DataSource() const { return FDataLink.DataSource(); }
-    void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-    QString DataField() const { return FDataLink.FieldName(); }
-    void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
-    bool ReadOnly() const { return FDataLink.ReadOnly(); }
-    void SetReadOnly(bool Value) { FDataLink.SetReadOnly(Value); }
-    TField* Field() const { return FDataLink.Field(); }
     const QString& ValueChecked() const { return FValueChecked; }
     void SetValueChecked(const QString& Value);
     const QString& ValueUnchecked() const { return FValueUnchecked; }
@@ -148,15 +145,15 @@ private:
     void DataChange();
     void UpdateData();
 
-    TFieldDataLink FDataLink{this};
     QString FValueChecked = QStringLiteral("True");
     QString FValueUnchecked = QStringLiteral("False");
     bool FSyncing = false;
 };
 
 // Item i stands for Values[i], or for its caption when Values is shorter.
-class TDBRadioGroup : public TRadioGroup {
+class TDBRadioGroup : public TRadioGroup, public TFieldBinding {
     Q_OBJECT
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex STORED false)
     Q_PROPERTY(vcl::TDataSource* DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
@@ -165,13 +162,6 @@ class TDBRadioGroup : public TRadioGroup {
 public:
     explicit TDBRadioGroup(TComponent* AOwner);
 
-    TDataSource* DataSource() const { return FDataLink.DataSource(); }
-    void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-    QString DataField() const { return FDataLink.FieldName(); }
-    void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
-    bool ReadOnly() const { return FDataLink.ReadOnly(); }
-    void SetReadOnly(bool Value) { FDataLink.SetReadOnly(Value); }
-    TField* Field() const { return FDataLink.Field(); }
     TStrings* Values() { return &FValues; }
     void SetValues(TStrings* Value) { FValues.Assign(Value); }
     // The value of the chosen item; empty without a choice.
@@ -186,15 +176,15 @@ private:
     QString ItemValue(int Index) const;
     void DataChange();
 
-    TFieldDataLink FDataLink{this};
     TStringList FValues;
     bool FSyncing = false;
 };
 
 // A combo box over a field's text. Descendants that show something else than the field's text
 // override DataChange and UpdateData.
-class TDBComboBox : public TComboBox {
+class TDBComboBox : public TComboBox, public TFieldBinding {
     Q_OBJECT
+    Q_PROPERTY(QString Text READ GetText WRITE SetText STORED false)
     Q_PROPERTY(vcl::TDataSource* DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
@@ -202,13 +192,6 @@ class TDBComboBox : public TComboBox {
 public:
     explicit TDBComboBox(TComponent* AOwner);
 
-    TDataSource* DataSource() const { return FDataLink.DataSource(); }
-    void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-    QString DataField() const { return FDataLink.FieldName(); }
-    void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
-    bool ReadOnly() const { return FDataLink.ReadOnly(); }
-    void SetReadOnly(bool Value) { FDataLink.SetReadOnly(Value); }
-    TField* Field() const { return FDataLink.Field(); }
 
 protected:
     // Field to control.
@@ -223,13 +206,12 @@ private:
     void UserChanged();
     void EditingChange();
 
-    TFieldDataLink FDataLink{this};
 };
 
 // Chooses a record of ListSource's dataset and writes its KeyField into DataField. ListField
 // names the fields shown (";"-separated); the closed combo shows the one at ListFieldIndex, the
 // list shows them all, DropDownWidth wide when set.
-class TDBLookupComboBox : public TWinControl {
+class TDBLookupComboBox : public TWinControl, public TFieldBinding {
     Q_OBJECT
     Q_PROPERTY(vcl::TDataSource* DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
@@ -245,13 +227,6 @@ public:
     explicit TDBLookupComboBox(TComponent* AOwner);
     ~TDBLookupComboBox() override;
 
-    TDataSource* DataSource() const { return FDataLink.DataSource(); }
-    void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-    QString DataField() const { return FDataLink.FieldName(); }
-    void SetDataField(const QString& Value) { FDataLink.SetFieldName(Value); }
-    bool ReadOnly() const { return FDataLink.ReadOnly(); }
-    void SetReadOnly(bool Value) { FDataLink.SetReadOnly(Value); }
-    TField* Field() const { return FDataLink.Field(); }
     TDataSource* ListSource() const;
     void SetListSource(TDataSource* Value);
     const QString& KeyField() const { return FKeyField; }
@@ -284,7 +259,6 @@ private:
     void DataChange();
     int RowOfKey(const Variant& Key) const;
 
-    TFieldDataLink FDataLink{this};
     std::unique_ptr<TListLink> FListLink;
     TDataSetModel* FModel;  // owned by the combo
     QString FKeyField;

@@ -30,12 +30,14 @@ using namespace DBGrids;
 // A column's heading; without a Caption of its own it shows the field's display label.
 class TColumnTitle : public TPersistent {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    // Only a caption of its own is stored.
+    Q_PROPERTY(QString Caption READ StoredCaption WRITE SetCaption)
 
 public:
     explicit TColumnTitle(class TColumn* Column) : FColumn(Column) {}
 
     QString Caption() const;
+    const QString& StoredCaption() const { return FCaption; }
     void SetCaption(const QString& Value);
     void Assign(TPersistent* Source) override;
 
