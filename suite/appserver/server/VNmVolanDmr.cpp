@@ -124,6 +124,9 @@ int TVNmVolanDmr::Generic(const Variant& DataIn, Variant& DataOut) {
                                             {{u"EMPR"_s, in.Count() > 1 ? in.Integer(1) : FSession.Company}});
             if (r.Rows.empty()) throw ERemoteCallError(u"La empresa no existe."_s);
             results = {Trim(VarToStr(r.Rows[0][0]))};
+        } else if (SameText(function, u"Eco"_s)) {
+            // Answers its arguments: a probe of the remote-call convention for clients.
+            for (int i = 1; i < in.Count(); ++i) results.append(in.Item(i));
         } else {
             throw ERemoteCallError(u"Función remota desconocida: %1"_s.arg(function));
         }

@@ -32,6 +32,7 @@ TEST_P(AppServer, SessionMethods) {
     } generic[] = {
         {{u"NombreEmpresa"_s, 2}, 0, {u""_s, u"COMERCIAL ANDINA LTDA."_s}},
         {{u"Inventada"_s}, 1, {u"Función remota desconocida: Inventada"_s}},
+        {{u"Eco"_s, 10, u"diez"_s}, 0, {u""_s, 10}},
     };
     for (const auto& g : generic) {
         Variant in = VarArrayOf(g.in), out;
