@@ -136,18 +136,18 @@ QStringList TVDatasetToExportList::Titulos(const QStringList& aTitulos) const {
     return titles;
 }
 
-int TFrmCliAncestro::ExecRemoteFunction(TDCOMConnection* DCOMConn, const QString& FunctionName,
+int TFrmCliAncestro::ExecRemoteFunction(SDCOMConnection* DCOMConn, const QString& FunctionName,
                                         const Variant& pDataIn, Variant& pDataOut, QString& pStError) {
     return ExecRemoteFunctionTS(DCOMConn, FunctionName, pDataIn, pDataOut, pStError);
 }
 
 int TFrmCliAncestro::ExecRemoteFunctionTS(TCustomRemoteServer* DCOMConn, const QString& FunctionName,
                                           const Variant& pDataIn, Variant& pDataOut, QString& pStError) {
-    return ExecRemoteFunctionTS(qobject_cast<TDCOMConnection*>(DCOMConn), FunctionName, pDataIn, pDataOut,
+    return ExecRemoteFunctionTS(qobject_cast<SDCOMConnection*>(DCOMConn), FunctionName, pDataIn, pDataOut,
                                 pStError);
 }
 
-int TFrmCliAncestro::ExecRemoteFunctionTS(TDCOMConnection* DCOMConn, const QString& FunctionName,
+int TFrmCliAncestro::ExecRemoteFunctionTS(SDCOMConnection* DCOMConn, const QString& FunctionName,
                                           const Variant& pDataIn, Variant& pDataOut, QString& pStError) {
     pDataOut = Unassigned();
     pStError.clear();

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/com/DCOMConnection.h"
+#include "framework/data/USDCOMConnection.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Variants.h"
@@ -100,11 +100,11 @@ class TFrmCliAncestro : public vcl::TForm {
 public:
     using TForm::TForm;
 
-    int ExecRemoteFunction(vcl::TDCOMConnection* DCOMConn, const QString& FunctionName,
+    int ExecRemoteFunction(SDCOMConnection* DCOMConn, const QString& FunctionName,
                            const vcl::Variant& pDataIn, vcl::Variant& pDataOut, QString& pStError);
     // Runs FunctionName through the server's Generic: the results come back from index 0 of
     // pDataOut, the server's error text in pStError; failures answer 1.
-    static int ExecRemoteFunctionTS(vcl::TDCOMConnection* DCOMConn, const QString& FunctionName,
+    static int ExecRemoteFunctionTS(SDCOMConnection* DCOMConn, const QString& FunctionName,
                                     const vcl::Variant& pDataIn, vcl::Variant& pDataOut, QString& pStError);
     // Any other kind of connection fails as a call does.
     static int ExecRemoteFunctionTS(vcl::TCustomRemoteServer* DCOMConn, const QString& FunctionName,

@@ -65,6 +65,17 @@ bool ToResourceValue(const QMetaProperty& Property, const QVariant& Value, TReso
     }
 }
 
+// A class declares properties without a default (always written) in its class info:
+// Q_CLASSINFO("NoDefault", "Company;SAuditFields").
+bool HasNoDefault(const QObject* Instance, const QMetaProperty& Property) {
+    const QMetaObject* meta = Instance->metaObject();
+    for (int i = 0; i < meta->classInfoCount(); ++i)
+        if (QByteArrayView(meta->classInfo(i).name()) == "NoDefault"
+            && QByteArray(meta->classInfo(i).value()).split(';').contains(QByteArray(Property.name())))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 TResourceWriter::TResourceWriter() = default;
@@ -111,7 +122,8 @@ void TResourceWriter::WriteProperties(const QObject* Instance, const QObject* De
         }
         const QVariant value = p.read(Instance);
         TResourceValue v;
-        if (!p.isWritable() || (Default && p.read(Default) == value) || !ToResourceValue(p, value, v))
+        const bool asDefault = Default && p.read(Default) == value && !HasNoDefault(Instance, p);
+        if (!p.isWritable() || asDefault || !ToResourceValue(p, value, v))
             continue;
         Out.push_back({Prefix + QString::fromLatin1(p.name()), v, 0});
     }

@@ -10,8 +10,9 @@ namespace vcl {
 class TComponent;
 
 // Streams a root and the components it owns back to a resource tree with the storage rules: a
-// property equal to its value on a fresh instance of the class is left out, and a property
-// declared STORED false (a password, a field) is never written.
+// property equal to its value on a fresh instance of the class is left out unless the class
+// names it in its "NoDefault" class info, and a property declared STORED false (a password, a
+// field) is never written.
 class TResourceWriter {
 public:
     TResourceWriter();

@@ -7,7 +7,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
-#include "tests/suite/appserver/server/AppServerFixture.h"
+#include "tests/support/AppServerFixture.h"
 
 #include <QFontMetrics>
 #include <gtest/gtest.h>
@@ -492,25 +492,15 @@ TEST(VListComponents, FindsByNameAndClass) {
         EXPECT_EQ(c.got, c.expected) << c.what;
 }
 
-// A remote-server connection of another kind, without a server object to call.
-class TOtherServer : public TCustomRemoteServer {
-public:
-    using TCustomRemoteServer::TCustomRemoteServer;
-
-protected:
-    void DoConnect() override {}
-    void DoDisconnect() override {}
-    bool GetConnected() const override { return false; }
-    IAppServerProvider* GetProviderInterface() override { return nullptr; }
-};
-
 // The stand-in server through the class registry, with the payroll clerk logged in.
 class RemoteFunction : public AppServer {
 protected:
     void SetUp() override {
         AppServer::SetUp();
-        if (!IsSkipped())
-            LoginClerk(FConnection);
+        if (IsSkipped())
+            return;
+        FClient.SetServerName(QString::fromLatin1(AppServerProgID));
+        LoginClerk(FClient);
     }
 
     struct TCall {
@@ -520,10 +510,12 @@ protected:
     };
     TCall Run(const QString& Function, const Variant& DataIn, TCustomRemoteServer* Connection = nullptr) {
         TCall call{-1, u"antes"_s, u"antes"_s};
-        call.Result = TFrmCliAncestro::ExecRemoteFunctionTS(Connection ? Connection : &FConnection, Function, DataIn,
+        call.Result = TFrmCliAncestro::ExecRemoteFunctionTS(Connection ? Connection : &FClient, Function, DataIn,
                                                             call.DataOut, call.Error);
         return call;
     }
+
+    SDCOMConnection FClient{nullptr};
 
     static QList<Variant> Elements(const Variant& Array) {
         QList<Variant> items;
@@ -560,7 +552,7 @@ TEST_P(RemoteFunction, ShiftsTheOutputArray) {
     const auto form = NewForm();
     Variant out;
     QString error;
-    EXPECT_EQ(form->ExecRemoteFunction(&FConnection, u"NombreEmpresa"_s, VarArrayOf({2}), out, error), 0) << error.toStdString();
+    EXPECT_EQ(form->ExecRemoteFunction(&FClient, u"NombreEmpresa"_s, VarArrayOf({2}), out, error), 0) << error.toStdString();
     EXPECT_EQ(Elements(out), QList<Variant>({u"COMERCIAL ANDINA LTDA."_s}));
 }
 
@@ -573,7 +565,7 @@ TEST_P(RemoteFunction, ServerErrorText) {
 }
 
 TEST_P(RemoteFunction, CallFailuresAreWrapped) {
-    TDCOMConnection elsewhere(nullptr);
+    SDCOMConnection elsewhere(nullptr);
     elsewhere.SetServerName(QString::fromLatin1(AppServerProgID));
     elsewhere.SetComputerName(u"servidor-remoto"_s);
     QString reason;
@@ -583,14 +575,13 @@ TEST_P(RemoteFunction, CallFailuresAreWrapped) {
         reason = E.Message();
     }
     ASSERT_FALSE(reason.isEmpty());
-    TOtherServer other(nullptr);
     const struct {
         const char* what;
         TCustomRemoteServer* connection;
         QString reason;
     } cases[] = {
         {"connection failure", &elsewhere, reason},
-        {"a connection without a server object", &other, u"Invalid class typecast"_s},
+        {"another kind of connection", &FConnection, u"Invalid class typecast"_s},
     };
     for (const auto& c : cases) {
         const TCall call = Run(u"Calc'o"_s, VarArrayOf({1}), c.connection);

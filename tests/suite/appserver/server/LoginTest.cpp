@@ -1,4 +1,4 @@
-#include "AppServerFixture.h"
+#include "tests/support/AppServerFixture.h"
 
 using namespace vcl;
 using namespace Qt::StringLiterals;

@@ -1,4 +1,4 @@
-#include "AppServerFixture.h"
+#include "tests/support/AppServerFixture.h"
 
 #include "platform/com/ComInit.h"
 #include "platform/db/DataPacketReader.h"

@@ -11,8 +11,9 @@
 #include <memory>
 #include <optional>
 
-// The demo database on one engine, the server registered in a class registry of its own, and a
-// connection to it (not yet logged in).
+// The demo database on one engine, the application-server stand-in registered in a class
+// registry of its own, and a connection to it (not yet logged in). Test targets that use it
+// link VNmVolanServer and suite_demo and define VELKOR_APPSERVER_LIBRARY.
 class AppServer : public ::testing::TestWithParam<const char*> {
 protected:
     static inline const QDate Month{2026, 3, 1};

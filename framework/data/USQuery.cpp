@@ -1,0 +1,7 @@
+#include "framework/data/USQuery.h"
+
+#include "platform/vcl/ClassRegistry.h"
+
+namespace {
+const vcl::TClassRegistration<SQuery> Registration;
+}
