@@ -364,6 +364,28 @@ Variant TDataSet::RecordFieldValue(int Position, TField* Field) {
     return value;
 }
 
+QString TDataSet::RecordFieldText(int Position, TField* Field, bool DisplayText) {
+    CheckActive();
+    if (Position < 0 || Position >= InternalRecordCount())
+        DatabaseError(u"Record not found"_s, this);
+    if (Position == FCurrent && !IsEditing(FState))
+        return DisplayText ? Field->DisplayText() : Field->Text();
+    const TRecordValues* record = &InternalRecord(Position);
+    std::vector<Variant> saved = FCalcValues;
+    QString text;
+    try {
+        if (Field->FFieldNo == 0)
+            CalculateFields(record);
+        TInternalState state(FState, FStateRecord, dsCalcFields, record);
+        text = DisplayText ? Field->DisplayText() : Field->Text();
+    } catch (...) {
+        FCalcValues = std::move(saved);
+        throw;
+    }
+    FCalcValues = std::move(saved);
+    return text;
+}
+
 // States and events
 
 void TDataSet::SetState(TDataSetState Value) {

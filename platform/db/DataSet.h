@@ -142,6 +142,10 @@ public:
 
     // A field's value in a record by position, without moving the cursor (grids).
     Variant RecordFieldValue(int Position, TField* Field);
+    // A field's display text (or edit text) in a record by position, without moving the cursor.
+    QString RecordFieldText(int Position, TField* Field, bool DisplayText = true);
+    // Where the record being inserted goes among the visible records (while inserting).
+    int InsertPosition() const { return FInsertPosition; }
 
     // Used by TField.
     const Variant& FieldData(const TField* Field) const;
@@ -215,7 +219,6 @@ protected:
     void DestroyFields();
     // Closes without events; the most-derived destructor calls it while InternalClose is still its own.
     void CloseOnDestroy();
-    int InsertPosition() const { return FInsertPosition; }
 
 private:
     friend class TField;
