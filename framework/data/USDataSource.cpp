@@ -6,4 +6,4 @@ namespace {
 const vcl::TClassRegistration<SDataSource> Registration;
 }
 
-SDataSource::SDataSource(vcl::TComponent* AOwner) : TComponent(AOwner) {}
+SDataSource::SDataSource(vcl::TComponent* AOwner) : TDataSource(AOwner) {}

@@ -61,7 +61,6 @@ using namespace vcl;
 
 const TClassRegistration<TFrmFormaProcesos> Registration(u":/framework/forms/UGnProce.vfm"_s);
 // Platform classes the form's resource names.
-const TClassRegistration<TDCOMConnection> ConnectionClass;
 const TClassRegistration<TSaveDialog> SaveDialogClass;
 const TClassRegistration<TApplicationEvents> ApplicationEventsClass;
 
@@ -256,14 +255,19 @@ void TFrmFormaProcesos::InicializarParametros() {
         gStTipoUsua = Letra(gStEmprTipoPerm, gSmPosTipoUsua);
     }
     DCOMCnction->SetComputerName(gStServidor);
-    if (gStTipoConexion == u"DCOM"_s) {
-        DCOMCnction->SetServerGUID(gStServerGUID);
-        DCOMCnction->SetServerName(gStServerName);
-    } else {
+    DCOMCnction->SetServerGUID(gStServerGUID);
+    DCOMCnction->SetServerName(gStServerName);
+    DCOMCnction->SetServerGUIDNet(QString());
+    DCOMCnction->SetServerNameNet(QString());
+    DCOMCnction->SetPublicKeyToken(QString());
+    if (gStTipoConexion != u"DCOM"_s) {
         // The other kind of server is reached on this machine by its .NET identities.
         DCOMCnction->SetComputerName(QString());
         DCOMCnction->SetServerGUID(gStServerGUIDNet);
+        DCOMCnction->SetServerGUIDNet(gStServerGUIDNet);
         DCOMCnction->SetServerName(gStServerNameNet);
+        DCOMCnction->SetServerNameNet(gStServerNameNet);
+        DCOMCnction->SetPublicKeyToken(gStPublicKeyToken);
     }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 #include "framework/controls/VDBQBE.h"
 #include "framework/controls/VsCmCod.h"
+#include "framework/data/USClientDataSet.h"
+#include "framework/data/USDCOMConnection.h"
 #include "framework/data/USDataSource.h"
 #include "framework/forms/UCliAncestro.h"
 #include "framework/forms/UqJustOne.h"
 #include "framework/notes/VNotas.h"
 #include "platform/rtl/Classes.h"
+#include "platform/db/DBCtrls.h"
 #include "platform/rtl/Libraries.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
@@ -118,6 +121,7 @@ class TFrmFormaProcesos : public TFrmCliAncestro {
     Q_PROPERTY(vcl::TPanel* PnlStatus MEMBER PnlStatus STORED false)
     Q_PROPERTY(vcl::TPanel* PD MEMBER PD STORED false)
     Q_PROPERTY(vcl::TPanel* pnlEmpresa MEMBER pnlEmpresa STORED false)
+    Q_PROPERTY(vcl::TDBText* dbtEmpresa MEMBER dbtEmpresa STORED false)
     Q_PROPERTY(vcl::TPanel* pnlUsuario MEMBER pnlUsuario STORED false)
     Q_PROPERTY(vcl::TPanel* pnlPrograma MEMBER pnlPrograma STORED false)
     Q_PROPERTY(vcl::TPanel* PnlMotor MEMBER PnlMotor STORED false)
@@ -129,10 +133,10 @@ class TFrmFormaProcesos : public TFrmCliAncestro {
     Q_PROPERTY(vcl::TMenuItem* MnuParametros MEMBER MnuParametros STORED false)
     Q_PROPERTY(vcl::TMenuItem* MnuIGnMarcv MEMBER MnuIGnMarcv STORED false)
     Q_PROPERTY(vcl::TMenuItem* Vacio01 MEMBER Vacio01 STORED false)
-    Q_PROPERTY(vcl::TDCOMConnection* DCOMCnction MEMBER DCOMCnction STORED false)
-    Q_PROPERTY(vcl::TClientDataSet* CdsTemporal MEMBER CdsTemporal STORED false)
-    Q_PROPERTY(vcl::TClientDataSet* QryGnUempr MEMBER QryGnUempr STORED false)
-    Q_PROPERTY(vcl::TClientDataSet* CdsGnEmpre MEMBER CdsGnEmpre STORED false)
+    Q_PROPERTY(SDCOMConnection* DCOMCnction MEMBER DCOMCnction STORED false)
+    Q_PROPERTY(SClientDataSet* CdsTemporal MEMBER CdsTemporal STORED false)
+    Q_PROPERTY(SClientDataSet* QryGnUempr MEMBER QryGnUempr STORED false)
+    Q_PROPERTY(SClientDataSet* CdsGnEmpre MEMBER CdsGnEmpre STORED false)
     Q_PROPERTY(SDataSource* DtsFrm MEMBER DtsFrm STORED false)
     Q_PROPERTY(vcl::TSaveDialog* Exportar MEMBER Exportar STORED false)
     Q_PROPERTY(vcl::TApplicationEvents* ApplicationEvents MEMBER ApplicationEvents STORED false)
@@ -160,6 +164,7 @@ public:
     vcl::TPanel* PnlStatus = nullptr;
     vcl::TPanel* PD = nullptr;
     vcl::TPanel* pnlEmpresa = nullptr;
+    vcl::TDBText* dbtEmpresa = nullptr;
     vcl::TPanel* pnlUsuario = nullptr;
     vcl::TPanel* pnlPrograma = nullptr;
     vcl::TPanel* PnlMotor = nullptr;
@@ -171,10 +176,10 @@ public:
     vcl::TMenuItem* MnuParametros = nullptr;
     vcl::TMenuItem* MnuIGnMarcv = nullptr;
     vcl::TMenuItem* Vacio01 = nullptr;
-    vcl::TDCOMConnection* DCOMCnction = nullptr;
-    vcl::TClientDataSet* CdsTemporal = nullptr;
-    vcl::TClientDataSet* QryGnUempr = nullptr;
-    vcl::TClientDataSet* CdsGnEmpre = nullptr;
+    SDCOMConnection* DCOMCnction = nullptr;
+    SClientDataSet* CdsTemporal = nullptr;
+    SClientDataSet* QryGnUempr = nullptr;
+    SClientDataSet* CdsGnEmpre = nullptr;
     SDataSource* DtsFrm = nullptr;
     vcl::TSaveDialog* Exportar = nullptr;
     vcl::TApplicationEvents* ApplicationEvents = nullptr;

@@ -3,7 +3,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/Dialogs.h"
 #include "suite/libs/VMaParams/VMaParams.h"
-#include "tests/suite/appserver/server/AppServerFixture.h"
+#include "tests/support/AppServerFixture.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -188,9 +188,12 @@ TEST_P(FormaProcesos, UserTypes) {
 
 TEST_P(FormaProcesos, KindOtherThanDcomUsesTheNetIdentities) {
     gStTipoConexion = u"dcom"_s;  // the test is exact
+    gStPublicKeyToken = u"0123456789abcdef"_s;
     Start();
     EXPECT_EQ(Mensajes(), "");
     EXPECT_EQ(FForm->DCOMCnction->ServerName(), QString::fromLatin1(AppServerProgIDNet));
+    EXPECT_EQ(FForm->DCOMCnction->ServerNameNet(), QString::fromLatin1(AppServerProgIDNet));
+    EXPECT_EQ(FForm->DCOMCnction->PublicKeyToken(), u"0123456789abcdef"_s);
     EXPECT_TRUE(FForm->Vacio01->Caption().endsWith(u"     Protocolo: dcom"_s));
 }
 
