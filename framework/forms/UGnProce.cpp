@@ -1,5 +1,19 @@
 #include "framework/forms/UGnProce.h"
 
+#include "framework/forms/UVLngDefi.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Formats.h"
+#include "platform/rtl/OsInfo.h"
+#include "platform/rtl/Registry.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/WideStrings.h"
+#include "platform/vcl/ClassRegistry.h"
+
+#include <algorithm>
+#include <cstdint>
+
+using namespace Qt::StringLiterals;
+
 QString gStTipoConexion;
 QString gStDatoLogin0;
 QString gStServidor;
@@ -39,4 +53,543 @@ qintptr gHAdmonTareas = 0;
 TSesionHilo CopiarSesionHilo() {
     return {gStDatoLogin0, gStCodiUsua,   gStDatoLogin2,  gStTipoUsua,      gStCodiEmpr,      gStNombProg,     gStIPCliente,
             gStTipoConexion, gStServidor, gStServerGUID, gStServerName, gStServerGUIDNet, gStServerNameNet, gStPublicKeyToken};
+}
+
+namespace {
+
+using namespace vcl;
+
+const TClassRegistration<TFrmFormaProcesos> Registration(u":/framework/forms/UGnProce.vfm"_s);
+// Platform classes the form's resource names.
+const TClassRegistration<TSaveDialog> SaveDialogClass;
+const TClassRegistration<TApplicationEvents> ApplicationEventsClass;
+
+const QString TextoEstado = u"VelkoR - Sistema de Gestión Humana"_s;
+
+// The character at a 1-based position; empty outside the text.
+QString Letra(const QString& S, int Posicion) {
+    return Posicion >= 1 && Posicion <= S.size() ? S.mid(Posicion - 1, 1) : QString();
+}
+
+// The 1-based position of the user-type letter: the first "C", else "D", else "A"; 0 when none.
+int PosicionTipoUsuario(const QString& S) {
+    for (const QChar letter : {u'C', u'D', u'A'})
+        if (const int p = int(S.indexOf(letter)); p >= 0)
+            return p + 1;
+    return 0;
+}
+
+// The answer's element, or a clear login error when the answer is shorter.
+const Variant& Elemento(const Variant& DataOut, int Index) {
+    if (!VarIsArray(DataOut) || Index < VarArrayLowBound(DataOut) || Index > VarArrayHighBound(DataOut))
+        throw Exception(u"Error al iniciar sesión: la respuesta del servidor está incompleta."_s);
+    return DataOut[Index];
+}
+
+bool TieneElemento(const Variant& DataOut, int Index) { return VarIsArray(DataOut) && VarArrayHighBound(DataOut) >= Index; }
+
+// Takes the pending text of the menu-launch library and blanks it; empty without the library.
+QString TomarParametrosLanzamiento() {
+    const HMODULE library = LoadLibrary(u"VMaParams.dll"_s);
+    if (!library)
+        return {};
+    QString pending;
+    using TGetParams = void (*)(BSTR*);
+    using TSetParams = void (*)(const char16_t*);
+    if (auto get = reinterpret_cast<TGetParams>(GetProcAddress(library, "GetParams"))) {
+        BSTR text = nullptr;
+        get(&text);
+        pending = BStrToString(text);
+        SysFreeString(text);
+    }
+    if (auto set = reinterpret_cast<TSetParams>(GetProcAddress(library, "SetParams")))
+        set(u"");
+    FreeLibrary(library);
+    return pending;
+}
+
+// Takes the launch value of the current user's registry and blanks it.
+QString TomarRegistroLanzamiento() {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_CURRENT_USER);
+    if (!registry.KeyExists(u"RaDizUduzOda"_s) || !registry.OpenKey(u"RaDizUduzOda"_s, false))
+        return {};
+    const QString value = registry.ReadString(u"CusVerV"_s);
+    registry.WriteString(u"CusVerV"_s, QString());
+    return value;
+}
+
+}  // namespace
+
+TFrmFormaProcesos::TFrmFormaProcesos(TComponent* AOwner) : TFrmCliAncestro(AOwner) {}
+
+// The application's events must not outlive the form they call.
+TFrmFormaProcesos::~TFrmFormaProcesos() {
+    if (Application->OnHint.Data() == this)
+        Application->OnHint.Clear();
+    if (Application->OnException.Data() == this)
+        Application->OnException.Clear();
+}
+
+QString TFrmFormaProcesos::TituloForma() const { return NotasVelkor->TituloForma(); }
+
+void TFrmFormaProcesos::GnProceFormCreate(QObject*) {
+    gLstComponentes = std::make_unique<TVListComponents>();
+    auto* dependencias = new TMenuItem(this);
+    gLstComponentes->Add(dependencias);
+    dependencias->SetName(u"MnuParametrosDependInfo"_s);
+    dependencias->SetCaption(u"Librerías Vinculadas"_s);
+    dependencias->OnClick.Bind(static_cast<TFrmCliAncestro*>(this), &TFrmCliAncestro::MostrarLibreriasVinculadas);
+    MnuParametros->Add(dependencias);
+    auto* lenguaje = new TVLngDefi(this);
+    gLstComponentes->Add(lenguaje);
+    lenguaje->SetName(u"VLngDefiVelkor"_s);
+    ScBFrm->SetAnchors(TAnchors(akLeft | akTop | akRight));
+}
+
+void TFrmFormaProcesos::FormCreate(QObject*) {
+    Application->SetTitle(TituloForma());
+    gLstVarProceso = std::make_unique<TStringList>();
+    ObtenerIPs();
+    VSDBQbe1->SetFlat(false);
+    EstilizarComponentes();
+    InicializarParametros();
+    AsignarEventosAplicacion();
+
+    DCOMCnction->SetConnected(true);
+    if (gStTipoConexion != u"DCOM"_s) {
+        Variant kind = gStTipoConexion, computer = gStServidor;
+        DCOMCnction->AppServer().Invoke(u"Set_Appserver"_s, {kind, computer});
+    }
+    Variant DataOut;
+    const int resultado = Login(DataOut);
+    ListaBeforePost = std::make_unique<std::vector<TBeforePostEntry>>();
+    gStMaquina = GetComputerName();
+    ValidarLanzamiento(resultado);
+
+    if (!ValidarIngreso(Elemento(DataOut, 3).AsString(), Elemento(DataOut, 4).AsBoolean())) {
+        Application->Terminate();
+        return;
+    }
+    Application->SetTitle(TituloForma());
+    gStMotor = Elemento(DataOut, 0).AsString();
+    gStEmprTipoPerm = Elemento(DataOut, 11).AsString();
+    PgnVerificarPermisos();
+    AsignarConexion();
+    if (TieneElemento(DataOut, 15))
+        gBoTraza = DataOut[15].AsBoolean();
+    MostrarMotor(gStMotor, Elemento(DataOut, 1).AsString(), Elemento(DataOut, 2).AsString());
+    gStSvrVersion = Elemento(DataOut, 9).AsString();
+    gStSvrDate = Elemento(DataOut, 10).AsString();
+
+    if (!Elemento(DataOut, 6).AsBoolean()) {
+        MessageBox(u"El Usuario \""_s + gStCodiUsua + u"\" no tiene permisos para la(s) empresa(s) del sistema."_s,
+                   Application->Title(), MB_OK | MB_ICONERROR);
+        return;
+    }
+    LlenarEmpresas(Elemento(DataOut, 7).AsString(), Elemento(DataOut, 8).AsString());
+    SeleccionarEmpresa();
+    AsignarFormatoFecha(Elemento(DataOut, 13).AsString());
+    IniciarSeleccion();
+    CargarCursorAyuda();
+    ActualizarIconoNotas();
+    gInSessionID = Elemento(DataOut, 12).AsInteger();
+    if (TieneElemento(DataOut, 14)) {
+        gSmCantHilos = qint16(DataOut[14].AsInteger());
+        if (gSmCantHilos == 0)
+            gSmCantHilos = 1;
+    }
+}
+
+void TFrmFormaProcesos::ObtenerIPs() {
+    const QStringList addresses = HostIPv4Addresses();
+    gStIPCliente = addresses.value(0);
+}
+
+void TFrmFormaProcesos::EstilizarComponentes() {
+    for (int i = 0; i < ComponentCount(); ++i) {
+        TComponent* c = Components(i);
+        auto* notas = qobject_cast<TVNotas*>(c);
+        auto* qbe = qobject_cast<TVSDBQbe*>(c);
+        TSpeedButton* button = notas && notas != NotasVelkor ? static_cast<TSpeedButton*>(notas)
+                               : qbe && qbe != VSDBQbe1    ? static_cast<TSpeedButton*>(qbe)
+                                                           : nullptr;
+        if (!button)
+            continue;
+        button->Glyph()->LoadFromResourceName(notas ? u"NOTAS"_s : u"QBE"_s);
+        button->SetNumGlyphs(2);
+        button->SetWidth(28);
+        button->SetHeight(28);
+        button->OnMouseEnter.Bind(this, &TFrmFormaProcesos::ObjectMouseEnter);
+        button->OnMouseLeave.Bind(this, &TFrmFormaProcesos::ObjectMouseLeave);
+    }
+}
+
+void TFrmFormaProcesos::InicializarParametros() {
+    gStUsuarioWindows = GetUserName();
+    gBoFiltroPendiente = false;
+    if (!Trim(gStFiltroInicial).isEmpty() && VSDBQbe1->DataSet()) {
+        const QString filtro = UpperCase(Trim(gStFiltroInicial));
+        for (const TField* field : VSDBQbe1->DataSet()->Fields())
+            if (filtro.contains(UpperCase(field->FieldName()))) {
+                gBoFiltroPendiente = true;
+                break;
+            }
+    }
+    gStCodiUsua.clear();
+    gStDatoLogin2.clear();
+    gStCodiEmpr.clear();
+    if (!gStUsuarioHost.isEmpty()) {
+        gStCodiUsua = gStUsuarioHost;
+        pnlUsuario->SetCaption(gStUsuarioWindows + u":"_s + gStCodiUsua);
+        NotasVelkor->SetUsuario(gStCodiUsua);
+    }
+    if (!gStDatoLogin2Host.isEmpty())
+        gStDatoLogin2 = gStDatoLogin2Host;
+    if (!gStEmprTipoPerm.isEmpty()) {
+        gSmPosTipoUsua = qint16(PosicionTipoUsuario(gStEmprTipoPerm));
+        if (gSmPosTipoUsua == 0)
+            throw Exception(u"Tipo de Usuario Inválido"_s);
+        gStCodiEmpr = gStEmprTipoPerm.left(gSmPosTipoUsua - 1);
+        gStEmprOrigen = gStCodiEmpr;
+        gStTipoUsua = Letra(gStEmprTipoPerm, gSmPosTipoUsua);
+    }
+    DCOMCnction->SetComputerName(gStServidor);
+    DCOMCnction->SetServerGUID(gStServerGUID);
+    DCOMCnction->SetServerName(gStServerName);
+    DCOMCnction->SetServerGUIDNet(QString());
+    DCOMCnction->SetServerNameNet(QString());
+    DCOMCnction->SetPublicKeyToken(QString());
+    if (gStTipoConexion != u"DCOM"_s) {
+        // The other kind of server is reached on this machine by its .NET identities.
+        DCOMCnction->SetComputerName(QString());
+        DCOMCnction->SetServerGUID(gStServerGUIDNet);
+        DCOMCnction->SetServerGUIDNet(gStServerGUIDNet);
+        DCOMCnction->SetServerName(gStServerNameNet);
+        DCOMCnction->SetServerNameNet(gStServerNameNet);
+        DCOMCnction->SetPublicKeyToken(gStPublicKeyToken);
+    }
+}
+
+void TFrmFormaProcesos::AsignarEventosAplicacion() {
+    Application->OnHint.Bind(this, &TFrmFormaProcesos::MostrarAyuda);
+    Application->OnException.Bind(this, &TFrmFormaProcesos::AppException);
+}
+
+int TFrmFormaProcesos::Login(Variant& DataOut) {
+    Variant DataIn = VarArrayOf({gStDatoLogin0, gStCodiUsua, gStDatoLogin2, gStTipoUsua, StrToInt(gStCodiEmpr),
+                                 gStNombProg, gStIPCliente, gStTipoConexion});
+    Variant Msg = QString();
+    DataOut = VarArrayCreate({0, -1}, varVariant);
+    const int resultado = DCOMCnction->AppServer().Invoke(u"ProgramLogin"_s, {DataIn, DataOut, Msg}).AsInteger();
+    if (resultado == 1)
+        throw Exception(u"Error al iniciar sesión: "_s + VarToStr(Msg));
+    return resultado;
+}
+
+// The one-shot launch texts are taken (and blanked) on every start-up; a session the server
+// does not know passes only when the menu left one of them.
+void TFrmFormaProcesos::ValidarLanzamiento(int Resultado) {
+    const QString parametros = TomarParametrosLanzamiento();
+    const QString registro = TomarRegistroLanzamiento();
+    if (parametros.isEmpty() && registro.isEmpty() && Resultado == 2)
+        throw Exception(
+            u"No ha ejecutado el programa a través del Menú VELKOR ZUZ o el tiempo de sesión ha sido superado."_s);
+}
+
+bool TFrmFormaProcesos::ValidarIngreso(const QString& Mensaje, bool Bloqueado) {
+    if (gStCodiUsua.isEmpty()) {
+        MessageBox(u"VelkoR\rNo Existe Usuario de Conexión a VelkoR!!"_s, QString(), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (!Bloqueado)
+        return true;
+    try {
+        MessageBox(u"VelkoR\r"_s + Mensaje, TituloForma(), MB_OK | MB_ICONERROR);
+    } catch (const Exception&) {
+        MessageBox(u"VelkoR\rVerifique Permisos de Usuarios y Empresas. Bloqueado Acceso!"_s, TituloForma(),
+                   MB_OK | MB_ICONERROR);
+    }
+    return false;
+}
+
+void TFrmFormaProcesos::MostrarMotor(const QString& Motor, const QString& Base, const QString& Servidor) {
+    QString texto = u"    Motor :"_s + Motor;
+    if (Motor != u"ORA"_s)
+        texto += u"  Base: "_s + Base + u"  Servidor: "_s + Servidor;
+    else
+        texto += u"  Base:"_s + QString(14, u' ') + u"  Servidor: "_s + Base;
+    texto += u"     Protocolo: "_s + gStTipoConexion;
+    Vacio01->SetCaption(texto);
+    if (Motor == u"ORA"_s)
+        PnlMotor->SetColor(TColor(0x0000FF));
+    else if (Motor == u"MSSQL"_s)
+        PnlMotor->SetColor(TColor(0xFF0000));
+    else if (Motor == u"PG"_s)
+        PnlMotor->SetColor(TColor(0x008000));
+    if (gBoTraza)
+        PnlMotor->SetColor(TColor(0x06FFFF));
+}
+
+void TFrmFormaProcesos::PgnVerificarPermisos() {
+    gBoAuditor = false;
+    QString acceso = u"N"_s, ejecutar = u"N"_s;
+    if (!gStCodiUsua.isEmpty()) {
+        // The flags follow the type letter of the answer's own text, found by the host text's rule.
+        const int p = PosicionTipoUsuario(gStEmprTipoPerm);
+        gSmPosTipoUsua = qint16(p);
+        const QString tipo = p > 0 ? Letra(gStEmprTipoPerm, p) : QString();
+        gStPermiso1 = p > 0 ? Letra(gStEmprTipoPerm, p + 1) : QString();
+        gStPermEjecutar = p > 0 ? Letra(gStEmprTipoPerm, p + 2) : QString();
+        if (!gStPermEjecutar.isEmpty() || (!tipo.isEmpty() && tipo != u"C"_s))
+            acceso = u"S"_s;
+        if (acceso == u"S"_s) {
+            if (tipo == u"C"_s) {
+                ejecutar = gStPermEjecutar;
+            } else if (tipo == u"A"_s) {
+                ejecutar = u"N"_s;
+                gBoAuditor = true;
+            } else if (tipo == u"D"_s) {
+                ejecutar = u"S"_s;
+            }
+            gStPermEjecutar = ejecutar;
+            PEjePerm();
+        }
+    }
+    if (acceso != u"S"_s) {
+        MessageBox(u"El Usuario No Tiene Permiso Para Acceder Al Programa"_s, QString(), MB_OK);
+        Application->Terminate();
+    }
+}
+
+void TFrmFormaProcesos::PEjePerm() {
+    if (gStPermEjecutar == u"N"_s) {
+        BitBtnAcepta->SetEnabled(false);
+        VSDBQbe1->SetEnabled(false);
+    } else if (gStPermEjecutar == u"S"_s && (gStPermiso1 == u"S"_s || gStPermiso1 == u"N"_s)) {
+        BitBtnAcepta->SetEnabled(true);
+        VSDBQbe1->SetEnabled(true);
+    }
+}
+
+void TFrmFormaProcesos::AsignarConexion() {
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* notas = qobject_cast<TVNotas*>(Components(i))) {
+            notas->SetServidor(DCOMCnction);
+            notas->SetUsuario(gStCodiUsua);
+            notas->SetForma(Name());
+            notas->SetHint(u"Notas "_s + Application->Title());
+            notas->SetShowHint(true);
+        }
+}
+
+void TFrmFormaProcesos::LlenarEmpresas(const QString& Codigos, const QString& Nombres) {
+    TStringList codigos, nombres;
+    codigos.SetCommaText(Codigos);
+    nombres.SetCommaText(Nombres);
+    cmbEmpresa->Codigos()->Clear();
+    cmbEmpresa->Items()->Clear();
+    for (int i = 0; i < codigos.Count(); ++i) {
+        cmbEmpresa->Codigos()->Add(codigos[i]);
+        cmbEmpresa->Items()->Add(i < nombres.Count() ? nombres[i] : QString());
+    }
+}
+
+void TFrmFormaProcesos::SeleccionarEmpresa() {
+    cmbEmpresa->SetItemIndex(std::max(cmbEmpresa->Codigos()->IndexOf(gStCodiEmpr), 0));
+}
+
+void TFrmFormaProcesos::cmbEmpresaChange(QObject*) {
+    if (cmbEmpresa->ItemIndex() < 0) {
+        MessageDlg(u"Usuario No tiene permiso de acceso a ésta empresa!!!"_s, mtError, {mbOK});
+        Application->Terminate();
+    } else {
+        gStCodiEmpr = cmbEmpresa->Codigos()->Strings(cmbEmpresa->ItemIndex());
+    }
+    const int empresa = StrToInt(gStCodiEmpr);
+    Application->SetTag(empresa);
+    Variant dataIn = VarArrayOf({qint32(empresa)});
+    DCOMCnction->AppServer().Invoke(u"AsignaEmpresa"_s, {dataIn});
+    if (!gBoFiltroPendiente) {
+        VSDBQbe1->FCodEmpr = gStCodiEmpr;
+        VSDBQbe1->Vquery(u" And  1=0"_s);
+    }
+    CdsGnEmpre->Close();
+    CdsGnEmpre->Params()->ParamByName(u"PSM_COD_EMPR"_s)->SetAsSmallInt(empresa);
+    CdsGnEmpre->Open();
+    ColorearPie();
+    CargarVariablesProceso();
+}
+
+void TFrmFormaProcesos::ColorearPie() {
+    const TColor color = gStCodiEmpr != gStEmprOrigen ? clInfoBk : clBtnFace;
+    for (TPanel* panel : {PD, pnlUsuario, pnlPrograma, pnlEmpresa})
+        panel->SetColor(color);
+}
+
+void TFrmFormaProcesos::CargarVariablesProceso() {
+    gLstVarProceso->Clear();
+    auto limpiar = [this] {
+        CdsTemporal->Close();
+        CdsTemporal->SetFilter(QString());
+        CdsTemporal->SetFiltered(false);
+        CdsTemporal->SetCommandText(QString());
+    };
+    limpiar();
+    try {
+        CdsTemporal->SetCommandText(
+            u"SELECT COD_VARI FROM GN_DMARC\r\nWHERE UPPER(LTRIM(RTRIM(COD_PROG))) = :P_COD_PROG\r\n"_s);
+        CdsTemporal->Params()->ParamByName(u"P_COD_PROG"_s)->SetAsString(UpperCase(Trim(gStNombProg)));
+        CdsTemporal->Open();
+        for (CdsTemporal->First(); !CdsTemporal->Eof(); CdsTemporal->Next())
+            gLstVarProceso->Add(UpperCase(Trim(CdsTemporal->FieldByName(u"COD_VARI"_s)->AsString())));
+    } catch (...) {
+        limpiar();
+        throw;
+    }
+    limpiar();
+}
+
+void TFrmFormaProcesos::AsignarFormatoFecha(const QString& Formato) {
+    TDateTime fecha = 0;
+    if (!TryStrToDateTime(gStFechaCliente, fecha))
+        fecha = 0;
+    FormatSettings().ShortDateFormat = Formato;
+    if (fecha != 0)
+        gStFechaCliente = DateTimeToStr(fecha);
+    VSDBQbe1->SetFormatoFecha(Formato);
+    auto asignar = [&](const TComponent* Owner) {
+        for (int i = 0; i < Owner->ComponentCount(); ++i)
+            if (auto* qbe = qobject_cast<TVSDBQbe*>(Owner->Components(i)))
+                qbe->SetFormatoFecha(Formato);
+    };
+    asignar(Application);
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+        asignar(Application->Components(i));
+}
+
+void TFrmFormaProcesos::IniciarSeleccion() {
+    VSDBQbe1->Inicializar(false);
+    if (cmbEmpresa->OnChange)
+        cmbEmpresa->OnChange(cmbEmpresa);
+    auto* dataSet = qobject_cast<TClientDataSet*>(VSDBQbe1->DataSet());
+    if (gBoFiltroPendiente && dataSet) {
+        const QString empresa = VSDBQbe1->Tag() != 0 ? u" AND COD_EMPR = "_s : u" WHERE COD_EMPR = "_s;
+        dataSet->SetCommandText(dataSet->CommandText() + empresa + gStCodiEmpr + gStFiltroInicial);
+        dataSet->Open();
+        gBoFiltroPendiente = false;
+    }
+}
+
+void TFrmFormaProcesos::CargarCursorAyuda() {
+    Screen->SetCursors(5, QCursor(Qt::WhatsThisCursor));
+    Screen->SetCursor(crDefault);
+    pnlPrograma->SetCaption(gStNombProg);
+}
+
+void TFrmFormaProcesos::ActualizarIconoNotas() {
+    NotasVelkor->Glyph()->LoadFromResourceName(NotasVelkor->ExistenNotas() ? u"NOTASB"_s : u"NOTAS"_s);
+    NotasVelkor->Repaint();
+}
+
+void TFrmFormaProcesos::NotasVelkorClick(QObject*) { ActualizarIconoNotas(); }
+
+void TFrmFormaProcesos::BitBtnCancelaClick(QObject*) { Close(); }
+
+void TFrmFormaProcesos::AppException(QObject*, Exception* E) {
+    struct TRestaurarCursor {
+        ~TRestaurarCursor() { Screen->SetCursor(crDefault); }
+    } restaurar;
+    if (!gHVMaError) {
+        gHVMaError = LoadLibrary(u"VMaError.dll"_s);
+        if (!gHVMaError)
+            throw Exception(u"No se ha sido posible cargar la librería de Errores: VMaError.dll."_s);
+    }
+    using TMostrarError = void (*)(std::intptr_t, const char16_t*, const char16_t*, std::int32_t, const char16_t*,
+                                   const char16_t*);
+    auto mostrar = reinterpret_cast<TMostrarError>(GetProcAddress(gHVMaError, "PGnMostrarError"));
+    if (!mostrar)
+        return;
+    QString tipo = u"G"_s;
+    if (E) {
+        if (dynamic_cast<EOutOfMemory*>(E))
+            throw *static_cast<EOutOfMemory*>(E);
+        tipo = dynamic_cast<EOutOfResources*>(E)  ? u"R"_s
+               : dynamic_cast<EDatabaseError*>(E) ? u"D"_s
+               : dynamic_cast<EConvertError*>(E)  ? u"C"_s
+                                                  : u"X"_s;
+    }
+    const QString titulo = TituloForma();
+    const QString clase = E ? E->ClassName() : QString();
+    const QString mensaje = E ? E->Message() : QString();
+    mostrar(std::intptr_t(Handle()), reinterpret_cast<const char16_t*>(titulo.utf16()),
+            reinterpret_cast<const char16_t*>(tipo.utf16()), 0, reinterpret_cast<const char16_t*>(clase.utf16()),
+            reinterpret_cast<const char16_t*>(mensaje.utf16()));
+}
+
+void TFrmFormaProcesos::MostrarAyuda(QObject*) {
+    PD->SetCaption(Application->Hint().isEmpty() ? TextoEstado : Application->Hint());
+}
+
+void TFrmFormaProcesos::ObjectMouseEnter(QObject* Sender) {
+    if (auto* control = qobject_cast<TControl*>(Sender); control && !Trim(control->Hint()).isEmpty())
+        PD->SetCaption(control->Hint());
+}
+
+void TFrmFormaProcesos::ObjectMouseLeave(QObject*) {
+    Application->ProcessMessages();
+    RestaurarPie();
+}
+
+void TFrmFormaProcesos::RestaurarPie() { PD->SetCaption(TextoEstado); }
+
+void TFrmFormaProcesos::ApplicationEventsModalBegin(QObject*) {
+    SetEnabled(false);
+    Application->ProcessMessages();
+}
+
+void TFrmFormaProcesos::ApplicationEventsModalEnd(QObject*) {
+    SetEnabled(true);
+    Application->ProcessMessages();
+}
+
+void TFrmFormaProcesos::FormResize(QObject*) {
+    PnlOkCancel->SetLeft((ClientWidth() - PnlOkCancel->Width()) / 2);
+}
+
+void TFrmFormaProcesos::CambiarAltura(int Alto) { Constraints()->SetMaxHeight(Alto - 18); }
+
+void TFrmFormaProcesos::CambiarTamano(int Alto, int Ancho) {
+    Constraints()->SetMaxHeight(Alto - 18);
+    Constraints()->SetMaxWidth(Ancho - 2);
+}
+
+void TFrmFormaProcesos::FormClose(QObject*, TCloseAction&) {
+    try {
+        Variant programa = gStNombProg;
+        DCOMCnction->AppServer().Invoke(u"ActualizarSalidas"_s, {programa});
+        gLstVarProceso.reset();
+    } catch (const Exception&) {
+    }
+}
+
+void TFrmFormaProcesos::FormDestroy(QObject*) {
+    gLstVarProceso.reset();
+    gLstComponentes.reset();
+}
+
+void TFrmFormaProcesos::BeforePostMaestro(TDataSet* DataSet) {
+    if (!ListaBeforePost)
+        return;
+    for (const TBeforePostEntry& entry : *ListaBeforePost)
+        if (entry.DataSet == DataSet) {
+            if (entry.Handler)
+                entry.Handler(DataSet);
+            return;
+        }
+}
+
+int TFrmFormaProcesos::ExecRemoteFunction(const QString& FunctionName, const Variant& pDataIn, Variant& pDataOut,
+                                          QString& pStError) {
+    return TFrmCliAncestro::ExecRemoteFunction(DCOMCnction, FunctionName, pDataIn, pDataOut, pStError);
 }

@@ -1,10 +1,28 @@
 #pragma once
+#include "framework/controls/VDBQBE.h"
+#include "framework/controls/VsCmCod.h"
+#include "framework/data/USClientDataSet.h"
+#include "framework/data/USDCOMConnection.h"
+#include "framework/data/USDataSource.h"
+#include "framework/forms/UCliAncestro.h"
+#include "framework/forms/UqJustOne.h"
+#include "framework/notes/VNotas.h"
 #include "platform/rtl/Classes.h"
+#include "platform/db/DBCtrls.h"
+#include "platform/rtl/Libraries.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
+#include <vector>
+
 
 // The session of the loaded module with the application server. The values are process-wide:
 // the load export writes the host's hand-over, the process form's start-up and the login answer
@@ -72,3 +90,153 @@ struct TSesionHilo {
 };
 
 TSesionHilo CopiarSesionHilo();
+
+// A dataset paired with the handler its before-post dispatch runs.
+struct TBeforePostEntry {
+    vcl::TDataSet* DataSet;
+    std::function<void(vcl::TDataSet*)> Handler;
+};
+
+// The ancestor of the suite's process forms: it opens the session with the application server
+// while it is first shown (connection, login, menu-launch gate, permissions, companies) and
+// offers its descendants the company switch and the shared services.
+class TFrmFormaProcesos : public TFrmCliAncestro {
+    Q_OBJECT
+    Q_PROPERTY(vcl::TPanel* GridPanel1 MEMBER GridPanel1 STORED false)
+    Q_PROPERTY(vcl::TPanel* PnlMenu MEMBER PnlMenu STORED false)
+    Q_PROPERTY(TVNotas* NotasVelkor MEMBER NotasVelkor STORED false)
+    Q_PROPERTY(TVsCmbCodigo* cmbEmpresa MEMBER cmbEmpresa STORED false)
+    Q_PROPERTY(vcl::TPanel* PnlVelkoR MEMBER PnlVelkoR STORED false)
+    Q_PROPERTY(vcl::TImage* ImgVelkoR MEMBER ImgVelkoR STORED false)
+    Q_PROPERTY(vcl::TPanel* PnlFrmPrncpal MEMBER PnlFrmPrncpal STORED false)
+    Q_PROPERTY(vcl::TPanel* Panel2 MEMBER Panel2 STORED false)
+    Q_PROPERTY(vcl::TScrollBox* ScBFrm MEMBER ScBFrm STORED false)
+    Q_PROPERTY(vcl::TPanel* PnlOkCancel MEMBER PnlOkCancel STORED false)
+    Q_PROPERTY(TVSDBQbe* VSDBQbe1 MEMBER VSDBQbe1 STORED false)
+    Q_PROPERTY(vcl::TBitBtn* BitBtnAcepta MEMBER BitBtnAcepta STORED false)
+    Q_PROPERTY(vcl::TBitBtn* BitBtnCancela MEMBER BitBtnCancela STORED false)
+    Q_PROPERTY(vcl::TBitBtn* BitBtnAyuda MEMBER BitBtnAyuda STORED false)
+    Q_PROPERTY(vcl::TPanel* Panel3 MEMBER Panel3 STORED false)
+    Q_PROPERTY(vcl::TProgressBar* ProgressBar1 MEMBER ProgressBar1 STORED false)
+    Q_PROPERTY(vcl::TPanel* PnlStatus MEMBER PnlStatus STORED false)
+    Q_PROPERTY(vcl::TPanel* PD MEMBER PD STORED false)
+    Q_PROPERTY(vcl::TPanel* pnlEmpresa MEMBER pnlEmpresa STORED false)
+    Q_PROPERTY(vcl::TDBText* dbtEmpresa MEMBER dbtEmpresa STORED false)
+    Q_PROPERTY(vcl::TPanel* pnlUsuario MEMBER pnlUsuario STORED false)
+    Q_PROPERTY(vcl::TPanel* pnlPrograma MEMBER pnlPrograma STORED false)
+    Q_PROPERTY(vcl::TPanel* PnlMotor MEMBER PnlMotor STORED false)
+    Q_PROPERTY(TUqJustOne* UqJustOne1 MEMBER UqJustOne1 STORED false)
+    Q_PROPERTY(vcl::TMainMenu* MnMnuPrincipal MEMBER MnMnuPrincipal STORED false)
+    Q_PROPERTY(vcl::TMenuItem* ExportarDatos1 MEMBER ExportarDatos1 STORED false)
+    Q_PROPERTY(vcl::TMenuItem* Texto1 MEMBER Texto1 STORED false)
+    Q_PROPERTY(vcl::TMenuItem* XML1 MEMBER XML1 STORED false)
+    Q_PROPERTY(vcl::TMenuItem* MnuParametros MEMBER MnuParametros STORED false)
+    Q_PROPERTY(vcl::TMenuItem* MnuIGnMarcv MEMBER MnuIGnMarcv STORED false)
+    Q_PROPERTY(vcl::TMenuItem* Vacio01 MEMBER Vacio01 STORED false)
+    Q_PROPERTY(SDCOMConnection* DCOMCnction MEMBER DCOMCnction STORED false)
+    Q_PROPERTY(SClientDataSet* CdsTemporal MEMBER CdsTemporal STORED false)
+    Q_PROPERTY(SClientDataSet* QryGnUempr MEMBER QryGnUempr STORED false)
+    Q_PROPERTY(SClientDataSet* CdsGnEmpre MEMBER CdsGnEmpre STORED false)
+    Q_PROPERTY(SDataSource* DtsFrm MEMBER DtsFrm STORED false)
+    Q_PROPERTY(vcl::TSaveDialog* Exportar MEMBER Exportar STORED false)
+    Q_PROPERTY(vcl::TApplicationEvents* ApplicationEvents MEMBER ApplicationEvents STORED false)
+
+public:
+    explicit TFrmFormaProcesos(vcl::TComponent* AOwner);
+    ~TFrmFormaProcesos() override;
+
+    vcl::TPanel* GridPanel1 = nullptr;
+    vcl::TPanel* PnlMenu = nullptr;
+    TVNotas* NotasVelkor = nullptr;
+    TVsCmbCodigo* cmbEmpresa = nullptr;
+    vcl::TPanel* PnlVelkoR = nullptr;
+    vcl::TImage* ImgVelkoR = nullptr;
+    vcl::TPanel* PnlFrmPrncpal = nullptr;
+    vcl::TPanel* Panel2 = nullptr;
+    vcl::TScrollBox* ScBFrm = nullptr;
+    vcl::TPanel* PnlOkCancel = nullptr;
+    TVSDBQbe* VSDBQbe1 = nullptr;
+    vcl::TBitBtn* BitBtnAcepta = nullptr;
+    vcl::TBitBtn* BitBtnCancela = nullptr;
+    vcl::TBitBtn* BitBtnAyuda = nullptr;
+    vcl::TPanel* Panel3 = nullptr;
+    vcl::TProgressBar* ProgressBar1 = nullptr;
+    vcl::TPanel* PnlStatus = nullptr;
+    vcl::TPanel* PD = nullptr;
+    vcl::TPanel* pnlEmpresa = nullptr;
+    vcl::TDBText* dbtEmpresa = nullptr;
+    vcl::TPanel* pnlUsuario = nullptr;
+    vcl::TPanel* pnlPrograma = nullptr;
+    vcl::TPanel* PnlMotor = nullptr;
+    TUqJustOne* UqJustOne1 = nullptr;
+    vcl::TMainMenu* MnMnuPrincipal = nullptr;
+    vcl::TMenuItem* ExportarDatos1 = nullptr;
+    vcl::TMenuItem* Texto1 = nullptr;
+    vcl::TMenuItem* XML1 = nullptr;
+    vcl::TMenuItem* MnuParametros = nullptr;
+    vcl::TMenuItem* MnuIGnMarcv = nullptr;
+    vcl::TMenuItem* Vacio01 = nullptr;
+    SDCOMConnection* DCOMCnction = nullptr;
+    SClientDataSet* CdsTemporal = nullptr;
+    SClientDataSet* QryGnUempr = nullptr;
+    SClientDataSet* CdsGnEmpre = nullptr;
+    SDataSource* DtsFrm = nullptr;
+    vcl::TSaveDialog* Exportar = nullptr;
+    vcl::TApplicationEvents* ApplicationEvents = nullptr;
+
+    void PgnVerificarPermisos();
+    void PEjePerm();
+    void BeforePostMaestro(vcl::TDataSet* DataSet);
+    void CambiarAltura(int Alto);
+    void CambiarTamano(int Alto, int Ancho);
+    using TFrmCliAncestro::ExecRemoteFunction;
+    int ExecRemoteFunction(const QString& FunctionName, const vcl::Variant& pDataIn, vcl::Variant& pDataOut,
+                           QString& pStError);
+
+    QString gStSvrVersion;
+    QString gStSvrDate;
+    vcl::HMODULE gHVMaGnFunci = 0;  // not used by this module
+    vcl::HMODULE gHVMaError = 0;    // loaded on the first error shown
+    bool gBoTraza = false;
+    QString gStMaquina;
+    std::unique_ptr<std::vector<TBeforePostEntry>> ListaBeforePost;
+    qint16 gSmCantHilos = 0;
+
+public slots:  // published handlers, bound by name from resources
+    void GnProceFormCreate(QObject* Sender);
+    // The OnShow handler: the start-up proper. A descendant's own FormCreate calls this one.
+    void FormCreate(QObject* Sender);
+    void FormClose(QObject* Sender, vcl::TCloseAction& Action);
+    void FormDestroy(QObject* Sender);
+    void FormResize(QObject* Sender);
+    void cmbEmpresaChange(QObject* Sender);
+    void NotasVelkorClick(QObject* Sender);
+    void BitBtnCancelaClick(QObject* Sender);
+    void AppException(QObject* Sender, vcl::Exception* E);
+    void MostrarAyuda(QObject* Sender);
+    void ObjectMouseEnter(QObject* Sender);
+    void ObjectMouseLeave(QObject* Sender);
+    void ApplicationEventsModalBegin(QObject* Sender);
+    void ApplicationEventsModalEnd(QObject* Sender);
+
+private:
+    void ObtenerIPs();
+    void EstilizarComponentes();
+    void InicializarParametros();
+    void AsignarEventosAplicacion();
+    int Login(vcl::Variant& DataOut);
+    void ValidarLanzamiento(int Resultado);
+    bool ValidarIngreso(const QString& Mensaje, bool Bloqueado);
+    void MostrarMotor(const QString& Motor, const QString& Base, const QString& Servidor);
+    void AsignarConexion();
+    void LlenarEmpresas(const QString& Codigos, const QString& Nombres);
+    void SeleccionarEmpresa();
+    void AsignarFormatoFecha(const QString& Formato);
+    void IniciarSeleccion();
+    void CargarCursorAyuda();
+    void ActualizarIconoNotas();
+    void ColorearPie();
+    void CargarVariablesProceso();
+    void RestaurarPie();
+    QString TituloForma() const;
+};

@@ -1,6 +1,12 @@
 #include "framework/forms/UGnProce.h"
 
+#include "platform/rtl/FormatSettings.h"
+#include "platform/vcl/Dialogs.h"
+#include "suite/libs/VMaParams/VMaParams.h"
+#include "tests/support/AppServerFixture.h"
+
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -28,3 +34,200 @@ TEST(SesionHilo, IsACopyTakenBeforeTheRun) {
     EXPECT_EQ(got, QStringList({u"d0"_s, u"NOMINA"_s, u"d2"_s, u"C"_s, u"1"_s, u"VNmVolan"_s, u"10.0.0.7"_s, u"DCOM"_s,
                                 u"srv"_s, u"g"_s, u"n"_s, u"gn"_s, u"nn"_s, u"t"_s}));
 }
+
+namespace {
+
+using namespace vcl;
+
+// The demo database behind the stand-in server, a registry of its own, the scripted dialogs and
+// the host's hand-over for a user; Start creates the form, which runs the start-up.
+class FormaProcesos : public AppServer {
+protected:
+    void SetUp() override {
+        AppServer::SetUp();
+        if (IsSkipped()) return;
+        FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + u"/config"_s).toUtf8());
+        Application->OnException.Clear();
+        Application->OnHint.Clear();
+        SetParams(u"");
+        gStNombProg = u"VNmVolan"_s;
+        gStServidor.clear();
+        gStDatoLogin2Host = u"dato2"_s;
+        gStFiltroInicial.clear();
+        gStServerGUID = QString::fromLatin1(AppServerClassID);
+        gStServerName = QString::fromLatin1(AppServerProgID);
+        gStServerGUIDNet = QString::fromLatin1(AppServerClassIDNet);
+        gStServerNameNet = QString::fromLatin1(AppServerProgIDNet);
+        gStFechaCliente = u"05/03/2026"_s;
+        FormatSettings().ShortDateFormat = u"dd/mm/yyyy"_s;
+        Usuario(u"NOMINA"_s, u"1CSSNNNNNNN"_s);
+    }
+
+    void TearDown() override {
+        FForm.reset();
+        Application->OnException.Clear();
+    }
+
+    // The host's user and permission text; a menu session token unless told otherwise.
+    void Usuario(const QString& User, const QString& EmprTipoPerm, bool ConSesion = true) {
+        gStUsuarioHost = User;
+        gStEmprTipoPerm = EmprTipoPerm;
+        gStTipoConexion = u"DCOM"_s;
+        gStDatoLogin0 = ConSesion ? MenuToken(FConnection, User) : QString();
+    }
+
+    void Start() { FForm.reset(CreateForm<TFrmFormaProcesos>(nullptr)); }
+
+    std::string Mensajes() const {
+        QStringList texts;
+        for (const TDialogCall& c : FDialogs->Calls()) texts << c.Text;
+        return texts.join(u" | "_s).toStdString();
+    }
+
+    TScriptedDialogsScope FDialogs;
+    std::optional<ScopedEnv> FConfig;
+    std::unique_ptr<TFrmFormaProcesos> FForm;
+};
+
+TEST_P(FormaProcesos, NormalStartUp) {
+    Start();
+    EXPECT_EQ(Mensajes(), "");
+    const QString expected = u"    Motor :"_s + gStMotor + u"  Base: "_s;
+    EXPECT_TRUE(FForm->Vacio01->Caption().startsWith(expected)) << FForm->Vacio01->Caption().toStdString();
+    EXPECT_TRUE(FForm->Vacio01->Caption().endsWith(u"     Protocolo: DCOM"_s));
+    EXPECT_EQ(FForm->cmbEmpresa->Items()->CommaText(), u"\"VELKOR DEMO S.A.\",\"COMERCIAL ANDINA LTDA.\""_s);
+    EXPECT_EQ(FForm->cmbEmpresa->Codigos()->CommaText(), u"1,2"_s);
+    EXPECT_EQ(FForm->cmbEmpresa->ItemIndex(), 0);
+    EXPECT_EQ(Application->Tag(), 1);
+    EXPECT_EQ(FForm->CdsGnEmpre->FieldByName(u"NOM_EMPR"_s)->AsString().trimmed(), u"VELKOR DEMO S.A."_s);
+    EXPECT_EQ(gLstVarProceso->CommaText(), u"AUXTRANS,SMMLV"_s);
+    EXPECT_EQ(FForm->pnlPrograma->Caption(), u"VNmVolan"_s);
+    EXPECT_EQ(FForm->PD->Color(), clBtnFace);
+    EXPECT_EQ(FForm->gSmCantHilos, 2);
+    EXPECT_NE(gInSessionID, 0);
+    EXPECT_TRUE(FForm->BitBtnAcepta->Enabled());
+    EXPECT_FALSE(gBoAuditor);
+    ASSERT_NE(FForm->MnuParametros->Count(), 0);
+    EXPECT_EQ(FForm->MnuParametros->Items(FForm->MnuParametros->Count() - 1)->Caption(), u"Librerías Vinculadas"_s);
+
+    FForm->cmbEmpresa->SetItemIndex(1);
+    FForm->cmbEmpresa->OnChange(FForm->cmbEmpresa);
+    EXPECT_EQ(Application->Tag(), 2);
+    EXPECT_EQ(FForm->PD->Color(), clInfoBk);
+    EXPECT_EQ(gStEmprOrigen, u"1"_s);
+    FForm->cmbEmpresa->SetItemIndex(0);
+    FForm->cmbEmpresa->OnChange(FForm->cmbEmpresa);
+    EXPECT_EQ(FForm->pnlUsuario->Color(), clBtnFace);
+}
+
+TEST_P(FormaProcesos, Refusals) {
+    const struct {
+        const char* what;
+        const char* user;
+        const char* perm;
+        bool session;
+        const char* message;
+    } cases[] = {
+        {"no type letter", "NOMINA", "1XSSNN", true, "Tipo de Usuario Inválido."},
+                // errors after the login go through the error display
+        {"login result 1", "NADIE", "1CSSNNNNNNN", false,
+         "Error (Excepción) Exception\r\rError al iniciar sesión: El usuario \"NADIE\" no existe."},
+        {"result 2 without a launch text", "NOMINA", "1CSSNNNNNNN", false,
+         "Error (Excepción) Exception\r\rNo ha ejecutado el programa a través del Menú VELKOR ZUZ o el tiempo de "
+         "sesión ha sido superado."},
+        {"blocked", "BLOQUEO", "1CSSNNNNNNN", true,
+         "VelkoR\rEl usuario \"BLOQUEO\" está bloqueado. Verifique Permisos de Usuarios y Empresas."},
+        {"no companies", "SINEMPR", "0CSSNNNNNNN", true,
+         "El Usuario \"SINEMPR\" no tiene permisos para la(s) empresa(s) del sistema."},
+    };
+    for (const auto& c : cases) {
+        Usuario(QString::fromUtf8(c.user), QString::fromUtf8(c.perm), c.session && *c.user);
+        const qsizetype before = FDialogs->Calls().size();
+        Start();
+        ASSERT_GT(FDialogs->Calls().size(), before) << c.what;
+        EXPECT_EQ(FDialogs->Calls().back().Text.toStdString(), c.message) << c.what;
+        FForm.reset();
+        Application->OnException.Clear();
+    }
+}
+
+TEST_P(FormaProcesos, LaunchTextLetsAnUnknownSessionInOnce) {
+    Usuario(u"NOMINA"_s, u"1CSSNNNNNNN"_s, false);
+    SetParams(u"lanzamiento");
+    Start();
+    EXPECT_EQ(Mensajes(), "");
+    EXPECT_EQ(Application->Tag(), 1);
+    FForm.reset();
+    Start();  // the text was taken
+    ASSERT_FALSE(FDialogs->Calls().isEmpty());
+    EXPECT_TRUE(FDialogs->Calls().back().Text.contains(u"No ha ejecutado el programa"_s)) << Mensajes();
+}
+
+TEST_P(FormaProcesos, UserTypes) {
+    const struct {
+        const char* user;
+        const char* perm;
+        bool execute;
+        bool auditor;
+    } cases[] = {
+        {"NOMINA", "1CSSNNNNNNN", true, false},
+        {"JEFE", "1DSSSNNNNNN", true, false},
+        {"AUDITOR", "1ASSNNNNNNN", false, true},  // the server's flags say execute: an auditor never does
+    };
+    for (const auto& c : cases) {
+        Usuario(QString::fromUtf8(c.user), QString::fromUtf8(c.perm));
+        Start();
+        EXPECT_EQ(Mensajes(), "") << c.user;
+        EXPECT_EQ(FForm->BitBtnAcepta->Enabled(), c.execute) << c.user;
+        EXPECT_EQ(FForm->VSDBQbe1->Enabled(), c.execute) << c.user;
+        EXPECT_EQ(gBoAuditor, c.auditor) << c.user;
+        EXPECT_EQ(gStPermEjecutar, c.execute ? u"S"_s : u"N"_s) << c.user;
+        FForm.reset();
+    }
+}
+
+TEST_P(FormaProcesos, KindOtherThanDcomUsesTheNetIdentities) {
+    gStTipoConexion = u"dcom"_s;  // the test is exact
+    gStPublicKeyToken = u"0123456789abcdef"_s;
+    Start();
+    EXPECT_EQ(Mensajes(), "");
+    EXPECT_EQ(FForm->DCOMCnction->ServerName(), QString::fromLatin1(AppServerProgIDNet));
+    EXPECT_EQ(FForm->DCOMCnction->ServerNameNet(), QString::fromLatin1(AppServerProgIDNet));
+    EXPECT_EQ(FForm->DCOMCnction->PublicKeyToken(), u"0123456789abcdef"_s);
+    EXPECT_TRUE(FForm->Vacio01->Caption().endsWith(u"     Protocolo: dcom"_s));
+}
+
+TEST_P(FormaProcesos, AppExceptionShowsTheKindLetter) {
+    Start();
+    const struct {
+        std::function<void()> raise;
+        const char* expected;
+    } cases[] = {
+        {[] { throw EDatabaseError(u"sin tabla"_s); }, "Error (Base de datos) EDatabaseError\r\rsin tabla"},
+        {[] { throw EConvertError(u"no es número"_s); }, "Error (Conversión de datos) EConvertError\r\rno es número"},
+        {[] { throw EOutOfResources(u"sin recursos"_s); }, "Error (Recursos del sistema) EOutOfResources\r\rsin recursos"},
+        {[] { throw Exception(u"otro"_s); }, "Error (Excepción) Exception\r\rotro"},
+    };
+    for (const auto& c : cases) {
+        CallGuarded(nullptr, c.raise);
+        ASSERT_FALSE(FDialogs->Calls().isEmpty());
+        EXPECT_EQ(FDialogs->Calls().back().Text, QString::fromUtf8(c.expected));
+    }
+    const qsizetype shown = FDialogs->Calls().size();
+    FForm->AppException(nullptr, nullptr);
+    ASSERT_EQ(FDialogs->Calls().size(), shown + 1);
+    EXPECT_EQ(FDialogs->Calls().back().Text, u"Error (General)\r\r"_s);
+}
+
+TEST_P(FormaProcesos, DateFormatOfTheAnswer) {
+    FormatSettings().ShortDateFormat = u"mm/dd/yyyy"_s;
+    gStFechaCliente = u"03/05/2026"_s;
+    Start();
+    EXPECT_EQ(FormatSettings().ShortDateFormat, u"dd/mm/yyyy"_s);
+    EXPECT_EQ(gStFechaCliente, u"05/03/2026"_s);
+    EXPECT_EQ(FForm->VSDBQbe1->FormatoFecha(), u"dd/mm/yyyy"_s);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, FormaProcesos, ::testing::Values("SQLite"));
