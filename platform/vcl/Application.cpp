@@ -1,0 +1,149 @@
+#include "platform/vcl/Application.h"
+
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+
+#include <QApplication>
+#include <QThread>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace vcl {
+
+namespace {
+
+// The forms go while Qt's application object still exists.
+void FreeApplicationComponents() { Application->DestroyComponents(); }
+
+TApplication& ApplicationInstance() {
+    static TApplication instance;
+    return instance;
+}
+
+TScreen& ScreenInstance() {
+    static TScreen instance;
+    return instance;
+}
+
+}  // namespace
+
+// The screen first, so it outlives the forms the application frees.
+TScreen* const Screen = &ScreenInstance();
+TApplication* const Application = &ApplicationInstance();
+
+TApplication::TApplication() : TComponent(nullptr) {
+    SetName(u"Application"_s);
+    qAddPostRoutine(FreeApplicationComponents);
+}
+
+TApplication::~TApplication() = default;
+
+void TApplication::SetHint(const QString& Value) {
+    FHint = Value;
+    OnHint(this);
+    Dispatch([this](TApplicationEvents* e) { e->OnHint(this); });
+}
+
+bool TApplication::HelpCommand(int, qintptr) { return false; }
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+    else if (QCoreApplication::instance())  // the host's loop has not started: end it as it starts
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+}
+
+void TApplication::HandleException(TObject* Sender) {
+    try {
+        try {
+            throw;
+        } catch (const EAbort&) {
+            return;
+        } catch (Exception& E) {
+            bool handled = false;
+            Dispatch([&](TApplicationEvents* e) {
+                if (e->OnException) {
+                    e->OnException(Sender, &E);
+                    handled = true;
+                }
+            });
+            if (handled)
+                return;
+            if (OnException)
+                OnException(Sender, &E);
+            else
+                ShowException(E);
+        } catch (const std::exception& E) {
+            Exception wrapped(QString::fromUtf8(E.what()));
+            if (OnException)
+                OnException(Sender, &wrapped);
+            else
+                ShowException(wrapped);
+        }
+    } catch (const Exception& E) {  // a failing handler: show its own error
+        ShowException(E);
+    } catch (...) {
+        qWarning("Unhandled exception while handling an exception");
+    }
+}
+
+void TApplication::ShowException(const Exception& E) {
+    QString msg = E.Message();
+    if (!msg.isEmpty() && msg.back() > u'.')
+        msg += u'.';
+    MessageBox(msg, FTitle, MB_OK | MB_ICONSTOP);
+}
+
+int TApplication::MessageBox(const QString& Text, const QString& Caption, int Flags) {
+    return vcl::MessageBox(Text, Caption, Flags);
+}
+
+void TApplication::ModalStarted() {
+    OnModalBegin(this);
+    Dispatch([this](TApplicationEvents* e) { e->OnModalBegin(this); });
+}
+
+void TApplication::ModalFinished() {
+    OnModalEnd(this);
+    Dispatch([this](TApplicationEvents* e) { e->OnModalEnd(this); });
+}
+
+void TApplication::Dispatch(const std::function<void(TApplicationEvents*)>& Each) {
+    const QList<TApplicationEvents*> all = FEvents;
+    for (TApplicationEvents* e : all)
+        if (FEvents.contains(e))
+            Each(e);
+}
+
+TApplicationEvents::TApplicationEvents(TComponent* AOwner) : TComponent(AOwner) {
+    RegisterEvent(u"OnHint"_s, OnHint);
+    RegisterEvent(u"OnException"_s, OnException);
+    RegisterEvent(u"OnModalBegin"_s, OnModalBegin);
+    RegisterEvent(u"OnModalEnd"_s, OnModalEnd);
+    Application->FEvents.append(this);
+}
+
+TApplicationEvents::~TApplicationEvents() { Application->FEvents.removeOne(this); }
+
+TScreen::TScreen() : TComponent(nullptr) { SetName(u"Screen"_s); }
+
+TCustomForm* TScreen::ActiveForm() const {
+    for (TCustomForm* f : FForms)
+        if (f->Widget() && f->Widget()->isActiveWindow())
+            return f;
+    return nullptr;
+}
+
+void CallGuarded(TObject* Sender, const std::function<void()>& Code) noexcept {
+    try {
+        Code();
+    } catch (...) {
+        Application->HandleException(Sender);
+    }
+}
+
+}  // namespace vcl

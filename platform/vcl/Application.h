@@ -1,0 +1,104 @@
+#pragma once
+#include "platform/vcl/Component.h"
+
+#include <QList>
+#include <functional>
+
+namespace vcl {
+
+class TCustomForm;
+
+using TExceptionEvent = TEvent<TObject*, Exception*>;
+
+// The process-wide application object: owner of the module's forms and data modules.
+class TApplication : public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(QString Title READ Title WRITE SetTitle)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(QString HelpFile READ HelpFile WRITE SetHelpFile)
+
+public:
+    TApplication();
+    ~TApplication() override;
+
+    QString Title() const { return FTitle; }
+    void SetTitle(const QString& Value) { FTitle = Value; }
+    QString Hint() const { return FHint; }
+    void SetHint(const QString& Value);  // fires OnHint
+    QString HelpFile() const { return FHelpFile; }
+    void SetHelpFile(const QString& Value) { FHelpFile = Value; }
+    // There is no help viewer: the request is refused.
+    bool HelpCommand(int Command, qintptr Data);
+
+    void ProcessMessages();
+    // Asks the running event loop to end and returns at once; code after the call runs on.
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+
+    // Call inside a catch block: hands the exception being handled to OnException, or shows it
+    // (an EAbort is silent).
+    void HandleException(TObject* Sender);
+    void ShowException(const Exception& E);
+    int MessageBox(const QString& Text, const QString& Caption, int Flags);
+
+    void ModalStarted();
+    void ModalFinished();
+
+    TEvent<TObject*> OnHint;
+    TExceptionEvent OnException;
+    TEvent<TObject*> OnModalBegin;
+    TEvent<TObject*> OnModalEnd;
+
+private:
+    friend class TApplicationEvents;
+    void Dispatch(const std::function<void(class TApplicationEvents*)>& Each);
+
+    QString FTitle;
+    QString FHint;
+    QString FHelpFile;
+    bool FTerminated = false;
+    QList<class TApplicationEvents*> FEvents;
+};
+
+// Hooks to the application's events for a form or data module; every instance hears them.
+class TApplicationEvents : public TComponent {
+    Q_OBJECT
+public:
+    explicit TApplicationEvents(TComponent* AOwner);
+    ~TApplicationEvents() override;
+
+    TEvent<TObject*> OnHint;
+    TExceptionEvent OnException;
+    TEvent<TObject*> OnModalBegin;
+    TEvent<TObject*> OnModalEnd;
+};
+
+// Cursor shapes as the platform numbers them.
+enum TCursor { crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crHourGlass = -11, crSQLWait = -17,
+               crNo = -18, crAppStart = -19, crHelp = -20, crHandPoint = -21 };
+
+class TScreen : public TComponent {
+    Q_OBJECT
+public:
+    TScreen();
+
+    int Cursor() const { return FCursor; }  // a plain value: nothing on screen changes
+    void SetCursor(int Value) { FCursor = Value; }
+    int FormCount() const { return int(FForms.size()); }
+    TCustomForm* Forms(int Index) const { return FForms.at(Index); }
+    TCustomForm* ActiveForm() const;
+
+private:
+    friend class TCustomForm;
+    int FCursor = crDefault;
+    QList<TCustomForm*> FForms;
+};
+
+extern TApplication* const Application;
+extern TScreen* const Screen;
+
+// Runs Code; an exception goes to Application->HandleException and never further. Every event
+// that Qt delivers to the layer passes through here.
+void CallGuarded(TObject* Sender, const std::function<void()>& Code) noexcept;
+
+}  // namespace vcl

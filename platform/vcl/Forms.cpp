@@ -1,0 +1,243 @@
+#include "platform/vcl/Forms.h"
+
+#include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/ResourceReader.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace vcl {
+
+namespace {
+
+const bool Registered = RegisterClasses<TForm, TDataModule>();
+
+}  // namespace
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner, new QWidget) {
+    TControl::SetVisible(false);
+    SetBounds(0, 0, 320, 240);
+    ColorChanged();
+    RegisterEvent(u"OnCreate"_s, OnCreate);
+    RegisterEvent(u"OnDestroy"_s, OnDestroy);
+    RegisterEvent(u"OnShow"_s, OnShow);
+    RegisterEvent(u"OnHide"_s, OnHide);
+    RegisterEvent(u"OnClose"_s, OnClose);
+    RegisterEvent(u"OnCloseQuery"_s, OnCloseQuery);
+    Screen->FForms.append(this);
+}
+
+// OnDestroy runs while every owned component is still there.
+TCustomForm::~TCustomForm() {
+    Destroying();
+    CallGuarded(this, [this] { OnDestroy(this); });
+    DestroyComponents();
+    Screen->FForms.removeOne(this);
+}
+
+void TCustomForm::AfterConstruction() {
+    InitInheritedComponent(this);
+    CallGuarded(this, [this] { OnCreate(this); });
+    if (Visible()) {
+        TControl::SetVisible(false);
+        SetVisible(true);
+    }
+}
+
+void TCustomForm::TextChanged() { Widget()->setWindowTitle(GetText()); }
+
+void TCustomForm::UpdateWidgetGeometry() {
+    if (!Widget()->isWindow())
+        return TControl::UpdateWidgetGeometry();
+    Widget()->resize(std::max(Width(), 0), std::max(Height(), 0));
+    if (FPosition == poDesigned)
+        Widget()->move(Left(), Top());
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
+    FBorderStyle = Value;
+    UpdateWindowFlags();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons Value) {
+    FBorderIcons = Value;
+    UpdateWindowFlags();
+}
+
+void TCustomForm::UpdateWindowFlags() {
+    if (!Widget()->isWindow())
+        return;
+    Qt::WindowFlags flags = FBorderStyle == bsDialog ? Qt::Dialog : Qt::Window;
+    if (FBorderStyle == bsNone)
+        flags |= Qt::FramelessWindowHint;
+    else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (FBorderIcons.testFlag(biSystemMenu))
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (FBorderIcons.testFlag(biMinimize))
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (FBorderIcons.testFlag(biMaximize) && FBorderStyle == bsSizeable)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    const bool shown = Widget()->isVisible();
+    Widget()->setWindowFlags(flags);
+    if (shown)
+        Widget()->show();
+}
+
+void TCustomForm::SetVisible(bool Value) {
+    if (Loading() || Value == Visible()) {
+        TControl::SetVisible(Value);
+        return;
+    }
+    TControl::SetVisible(Value);
+    if (Value) {
+        CallGuarded(this, [this] { OnShow(this); });
+        ShowWindow();
+    } else {
+        Widget()->hide();
+        CallGuarded(this, [this] { OnHide(this); });
+    }
+}
+
+void TCustomForm::ShowWindow() {
+    if (Widget()->isWindow()) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen && (FPosition == poScreenCenter || FPosition == poDesktopCenter)) {
+            const QRect area = screen->availableGeometry();
+            SetBounds(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2, Width(), Height());
+            Widget()->move(Left(), Top());
+        }
+        if (Constraints()->MaxWidth() > 0 || Constraints()->MaxHeight() > 0)
+            Widget()->setMaximumSize(Constraints()->MaxWidth() > 0 ? Constraints()->MaxWidth() : QWIDGETSIZE_MAX,
+                                     Constraints()->MaxHeight() > 0 ? Constraints()->MaxHeight() : QWIDGETSIZE_MAX);
+    }
+    Widget()->show();
+}
+
+int TCustomForm::ShowModal() {
+    if (Visible() || FModal)
+        throw EInvalidOperation(u"Cannot make a visible window modal"_s);
+    Application->ModalStarted();
+    FModal = true;
+    FModalResult = mrNone;
+    auto finish = [this] {
+        FModal = false;
+        Widget()->setWindowModality(Qt::NonModal);
+        Application->ModalFinished();
+    };
+    try {
+        SetVisible(true);
+        int result = DialogService().Run({TDialogCall::dkShowModal, {}, Caption(), mtCustom, {}, this});
+        if (result == mrNone)
+            result = FModalResult;
+        FModalResult = result;
+        if (Visible()) {  // a scripted answer: close it as the loop would
+            TCloseAction action = caHide;
+            OnClose(this, action);
+            SetVisible(false);
+        }
+        finish();
+        return result;
+    } catch (...) {
+        if (Visible())
+            SetVisible(false);
+        finish();
+        throw;
+    }
+}
+
+int TCustomForm::RunModalLoop() {
+    if (Widget()->isWindow()) {
+        Widget()->setWindowModality(Qt::ApplicationModal);
+        Widget()->show();
+    }
+    while (Visible()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (Application->Terminated() && FModalResult == mrNone)
+            FModalResult = mrCancel;
+        if (FModalResult != mrNone)
+            CloseModal();
+    }
+    return FModalResult == mrNone ? mrCancel : FModalResult;
+}
+
+void TCustomForm::CloseModal() {
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+        action = caHide;
+        OnClose(this, action);
+    }
+    if (action == caNone)
+        FModalResult = mrNone;
+    else
+        SetVisible(false);
+}
+
+bool TCustomForm::CloseQuery() {
+    bool canClose = true;
+    OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::Close() {
+    if (FModal) {
+        FModalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    TCloseAction action = caHide;
+    OnClose(this, action);
+    switch (action) {
+    case caHide: Hide(); break;
+    case caMinimize: Widget()->showMinimized(); break;
+    case caFree: Release(); break;
+    case caNone: break;
+    }
+}
+
+void TCustomForm::Release() {
+    QPointer<TCustomForm> self(this);
+    QTimer::singleShot(0, Application, [self] { delete self.data(); });
+}
+
+qintptr TCustomForm::Handle() { return qintptr(Widget()->winId()); }
+
+void TCustomForm::PreviewKeyPress(QChar& Key) {
+    if (FKeyPreview)
+        OnKeyPress(this, Key);
+}
+
+bool TCustomForm::WidgetEvent(QEvent* Event) {
+    if (Event->type() == QEvent::Close && Widget()->isWindow()) {
+        Event->ignore();
+        Close();
+        return true;
+    }
+    return TWinControl::WidgetEvent(Event);
+}
+
+TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) {
+    RegisterEvent(u"OnCreate"_s, OnCreate);
+    RegisterEvent(u"OnDestroy"_s, OnDestroy);
+}
+
+TDataModule::~TDataModule() {
+    Destroying();
+    CallGuarded(this, [this] { OnDestroy(this); });
+    DestroyComponents();
+}
+
+void TDataModule::AfterConstruction() {
+    InitInheritedComponent(this);
+    CallGuarded(this, [this] { OnCreate(this); });
+}
+
+}  // namespace vcl

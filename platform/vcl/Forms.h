@@ -1,0 +1,140 @@
+#pragma once
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Dialogs.h"
+
+#include <memory>
+
+namespace vcl {
+
+namespace Forms {
+Q_NAMESPACE
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+Q_ENUM_NS(TFormBorderStyle)
+enum TBorderIcon { biSystemMenu = 0x1, biMinimize = 0x2, biMaximize = 0x4, biHelp = 0x8 };
+Q_DECLARE_FLAGS(TBorderIcons, TBorderIcon)
+Q_FLAG_NS(TBorderIcons)
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+                 poMainFormCenter, poOwnerFormCenter };
+Q_ENUM_NS(TPosition)
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+Q_ENUM_NS(TCloseAction)
+}  // namespace Forms
+
+using namespace Forms;
+
+using TCloseEvent = TEvent<TObject*, TCloseAction&>;
+using TCloseQueryEvent = TEvent<TObject*, bool&>;
+
+// A top-level window built from its class's resource (see CreateForm). Its OnShow runs when it
+// becomes visible through the layer, not when a host re-parents its widget.
+class TCustomForm : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ GetText WRITE SetText)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth STORED false)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight STORED false)
+    Q_PROPERTY(int ClientWidth READ ClientWidth WRITE SetClientWidth)
+    Q_PROPERTY(int ClientHeight READ ClientHeight WRITE SetClientHeight)
+    Q_PROPERTY(vcl::Forms::TFormBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(vcl::Forms::TBorderIcons BorderIcons READ BorderIcons WRITE SetBorderIcons)
+    Q_PROPERTY(vcl::Forms::TPosition Position READ Position WRITE SetPosition)
+    Q_PROPERTY(bool KeyPreview READ KeyPreview WRITE SetKeyPreview)
+    Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult STORED false)
+
+public:
+    // A form without its resource (the platform's CreateNew); CreateForm reads the resource.
+    explicit TCustomForm(TComponent* AOwner);
+    ~TCustomForm() override;
+
+    QString Caption() const { return GetText(); }
+    void SetCaption(const QString& Value) { SetText(Value); }
+    void SetClientWidth(int Value) { SetWidth(Value); }
+    void SetClientHeight(int Value) { SetHeight(Value); }
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle Value);
+    TBorderIcons BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons Value);
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition Value) { FPosition = Value; }
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+    int ModalResult() const { return FModalResult; }
+    void SetModalResult(int Value) { FModalResult = Value; }
+    bool Modal() const { return FModal; }
+
+    void SetVisible(bool Value) override;
+    // Shown through the dialog service; answers the modal result.
+    int ShowModal();
+    void Close();
+    bool CloseQuery();
+    // Frees the form once the events in progress are done.
+    void Release();
+    // The native window id a host can embed, created on first use.
+    qintptr Handle();
+
+    void AfterConstruction() override;
+    // The modal loop of the real dialog service.
+    int RunModalLoop();
+
+    TEvent<TObject*> OnCreate;
+    TEvent<TObject*> OnDestroy;
+    TEvent<TObject*> OnShow;
+    TEvent<TObject*> OnHide;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+protected:
+    void TextChanged() override;
+    void UpdateWidgetGeometry() override;
+    void PreviewKeyPress(QChar& Key) override;
+    bool WidgetEvent(QEvent* Event) override;
+
+private:
+    void ShowWindow();
+    void CloseModal();
+    void UpdateWindowFlags();
+
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TBorderIcons FBorderIcons = TBorderIcons(biSystemMenu | biMinimize | biMaximize);
+    TPosition FPosition = poDefaultPosOnly;
+    bool FKeyPreview = false;
+    int FModalResult = 0;
+    bool FModal = false;
+};
+
+class TForm : public TCustomForm {
+    Q_OBJECT
+public:
+    explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+};
+
+// A non-visual container of datasets and other components, built from its resource.
+class TDataModule : public TComponent {
+    Q_OBJECT
+public:
+    explicit TDataModule(TComponent* AOwner);
+    ~TDataModule() override;
+
+    void AfterConstruction() override;
+
+    TEvent<TObject*> OnCreate;
+    TEvent<TObject*> OnDestroy;
+};
+
+// Creates a form or data module and reads its class's resources; an error frees it again.
+template <class T>
+T* CreateForm(TComponent* AOwner) {
+    std::unique_ptr<T> instance(new T(AOwner));
+    instance->AfterConstruction();
+    return instance.release();
+}
+
+// The platform's Application.CreateForm: the application owns the new form.
+template <class T>
+void CreateForm(T*& Reference) {
+    Reference = CreateForm<T>(Application);
+}
+
+}  // namespace vcl
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(vcl::Forms::TBorderIcons)

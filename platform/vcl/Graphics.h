@@ -1,0 +1,80 @@
+#pragma once
+#include "platform/rtl/Classes.h"
+
+#include <QColor>
+#include <QFont>
+
+namespace vcl {
+
+namespace Graphics {
+Q_NAMESPACE
+
+// Blue-green-red values as the platform stores them; the system colours map to the palette.
+enum TColor : int {
+    clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, clOlive = 0x008080, clNavy = 0x800000,
+    clPurple = 0x800080, clTeal = 0x808000, clGray = 0x808080, clSilver = 0xC0C0C0, clRed = 0x0000FF,
+    clLime = 0x00FF00, clYellow = 0x00FFFF, clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00,
+    clWhite = 0xFFFFFF, clMoneyGreen = 0xC0DCC0, clSkyBlue = 0xF0CAA6, clCream = 0xF0FBFF, clMedGray = 0xA4A0A0,
+    clNone = 0x1FFFFFFF, clDefault = 0x20000000,
+    clScrollBar = int(0xFF000000u), clBackground = int(0xFF000001u), clActiveCaption = int(0xFF000002u),
+    clInactiveCaption = int(0xFF000003u), clMenu = int(0xFF000004u), clWindow = int(0xFF000005u),
+    clWindowFrame = int(0xFF000006u), clMenuText = int(0xFF000007u), clWindowText = int(0xFF000008u),
+    clCaptionText = int(0xFF000009u), clActiveBorder = int(0xFF00000Au), clInactiveBorder = int(0xFF00000Bu),
+    clAppWorkSpace = int(0xFF00000Cu), clHighlight = int(0xFF00000Du), clHighlightText = int(0xFF00000Eu),
+    clBtnFace = int(0xFF00000Fu), clBtnShadow = int(0xFF000010u), clGrayText = int(0xFF000011u),
+    clBtnText = int(0xFF000012u), clInactiveCaptionText = int(0xFF000013u), clBtnHighlight = int(0xFF000014u),
+    cl3DDkShadow = int(0xFF000015u), cl3DLight = int(0xFF000016u), clInfoText = int(0xFF000017u),
+    clInfoBk = int(0xFF000018u),
+};
+Q_ENUM_NS(TColor)
+
+enum TFontStyle { fsBold = 0x1, fsItalic = 0x2, fsUnderline = 0x4, fsStrikeOut = 0x8 };
+Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
+Q_FLAG_NS(TFontStyles)
+
+}  // namespace Graphics
+
+using namespace Graphics;
+
+QColor ColorToQColor(TColor Color);
+
+// A control's font; Height is in pixels and negative, as the platform stores it (-11 is 8 points).
+class TFont : public TPersistent {
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(int Size READ Size WRITE SetSize STORED false)
+    Q_PROPERTY(vcl::Graphics::TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(vcl::Graphics::TFontStyles Style READ Style WRITE SetStyle)
+
+public:
+    TFont();
+
+    QString Name() const { return FName; }
+    void SetName(const QString& Value);
+    int Height() const { return FHeight; }
+    void SetHeight(int Value);
+    int Size() const;
+    void SetSize(int Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    TFontStyles Style() const { return FStyle; }
+    void SetStyle(TFontStyles Value);
+
+    QFont ToQFont() const;
+    void Assign(TPersistent* Source) override;
+
+    TNotifyEvent OnChange;
+
+private:
+    void Changed();
+
+    QString FName = QStringLiteral("Tahoma");
+    int FHeight = -11;
+    TColor FColor = clWindowText;
+    TFontStyles FStyle;
+};
+
+}  // namespace vcl
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(vcl::Graphics::TFontStyles)

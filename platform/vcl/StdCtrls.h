@@ -1,0 +1,194 @@
+#pragma once
+#include "platform/vcl/Controls.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vcl {
+
+namespace StdCtrls {
+Q_NAMESPACE
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
+Q_ENUM_NS(TComboBoxStyle)
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+Q_ENUM_NS(TEditCharCase)
+}  // namespace StdCtrls
+
+using namespace StdCtrls;
+
+class TLabel : public TControl {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ GetText WRITE SetText)
+    Q_PROPERTY(vcl::Controls::TAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+    Q_PROPERTY(vcl::TWinControl* FocusControl READ FocusControl WRITE SetFocusControl)
+
+public:
+    explicit TLabel(TComponent* AOwner);
+
+    QString Caption() const { return GetText(); }
+    void SetCaption(const QString& Value) { SetText(Value); }
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    bool WordWrap() const;
+    void SetWordWrap(bool Value);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    TWinControl* FocusControl() const { return FFocusControl; }
+    void SetFocusControl(TWinControl* Value);
+
+protected:
+    void TextChanged() override;
+    void ColorChanged() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    QLabel* Label() const;
+    TAlignment FAlignment = taLeftJustify;
+    bool FTransparent = false;
+    TWinControl* FFocusControl = nullptr;
+};
+
+class TEdit : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ GetText WRITE SetText)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(QChar PasswordChar READ PasswordChar WRITE SetPasswordChar)
+    Q_PROPERTY(vcl::StdCtrls::TEditCharCase CharCase READ CharCase WRITE SetCharCase)
+
+public:
+    explicit TEdit(TComponent* AOwner);
+
+    QString Text() const { return GetText(); }
+    void SetText(const QString& Value) override;
+    int MaxLength() const;
+    void SetMaxLength(int Value);
+    bool ReadOnly() const;
+    void SetReadOnly(bool Value);
+    QChar PasswordChar() const { return FPasswordChar; }
+    void SetPasswordChar(QChar Value);
+    TEditCharCase CharCase() const { return FCharCase; }
+    void SetCharCase(TEditCharCase Value);
+    void SelectAll();
+
+    // On every change of the text, by the user or by code.
+    TEvent<TObject*> OnChange;
+
+protected:
+    QString GetText() const override;
+
+private:
+    QLineEdit* Edit() const;
+    QChar FPasswordChar;
+    TEditCharCase FCharCase = ecNormal;
+};
+
+class TButton : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ GetText WRITE SetText)
+    Q_PROPERTY(bool Default READ Default WRITE SetDefault)
+    Q_PROPERTY(bool Cancel READ Cancel WRITE SetCancel)
+    Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult)
+
+public:
+    explicit TButton(TComponent* AOwner);
+
+    QString Caption() const { return GetText(); }
+    void SetCaption(const QString& Value) { SetText(Value); }
+    bool Default() const { return FDefault; }
+    void SetDefault(bool Value);
+    bool Cancel() const { return FCancel; }
+    void SetCancel(bool Value) { FCancel = Value; }
+    int ModalResult() const { return FModalResult; }
+    void SetModalResult(int Value) { FModalResult = Value; }
+
+    // Sets the form's modal result first, then runs OnClick.
+    void Click() override;
+
+protected:
+    void TextChanged() override;
+    bool ClicksOnMouseUp() const override { return false; }
+    void ColorChanged() override {}
+    QPushButton* Button() const;
+
+private:
+    bool FDefault = false;
+    bool FCancel = false;
+    int FModalResult = 0;
+};
+
+class TCheckBox : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ GetText WRITE SetText)
+    Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
+    Q_PROPERTY(vcl::Controls::TAlignment Alignment READ Alignment WRITE SetAlignment)
+
+public:
+    explicit TCheckBox(TComponent* AOwner);
+
+    QString Caption() const { return GetText(); }
+    void SetCaption(const QString& Value) { SetText(Value); }
+    bool Checked() const { return FChecked; }
+    // Fires OnClick whenever the value changes, from code as from the user.
+    void SetChecked(bool Value);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+
+protected:
+    void TextChanged() override;
+    bool ClicksOnMouseUp() const override { return false; }
+
+private:
+    QCheckBox* Box() const;
+    bool FChecked = false;
+    TAlignment FAlignment = taRightJustify;
+};
+
+class TComboBox : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(vcl::StdCtrls::TComboBoxStyle Style READ Style WRITE SetStyle)
+    Q_PROPERTY(vcl::TStrings* Items READ Items WRITE SetItems)
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+    Q_PROPERTY(QString Text READ GetText WRITE SetText)
+    Q_PROPERTY(int DropDownCount READ DropDownCount WRITE SetDropDownCount)
+    Q_PROPERTY(bool Sorted READ Sorted WRITE SetSorted)
+
+public:
+    explicit TComboBox(TComponent* AOwner);
+
+    TComboBoxStyle Style() const { return FStyle; }
+    void SetStyle(TComboBoxStyle Value);
+    TStrings* Items() { return &FItems; }
+    void SetItems(TStrings* Value) { FItems.Assign(Value); }
+    int ItemIndex() const;
+    void SetItemIndex(int Value);  // never fires OnChange
+    QString Text() const { return GetText(); }
+    void SetText(const QString& Value) override;
+    int DropDownCount() const;
+    void SetDropDownCount(int Value);
+    bool Sorted() const { return FItems.Sorted(); }
+    void SetSorted(bool Value) { FItems.SetSorted(Value); }
+
+    // Only on the user's choice or typing, never on changes made by code.
+    TEvent<TObject*> OnChange;
+    TEvent<TObject*> OnSelect;
+
+protected:
+    QString GetText() const override;
+    void Loaded() override;
+
+private:
+    QComboBox* Combo() const;
+    void ItemsChanged();
+
+    TStringList FItems;
+    TComboBoxStyle FStyle = csDropDown;
+    int FPendingIndex = -1;  // an ItemIndex read before the items
+};
+
+}  // namespace vcl
