@@ -1,0 +1,114 @@
+#pragma once
+// A small in-memory dataset for report tests, and a host component whose handlers the
+// templates bind by name.
+#include "platform/report/Report.h"
+#include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/FormResource.h"
+#include "platform/vcl/ResourceReader.h"
+
+#include <functional>
+#include <memory>
+
+class TMemDataset : public vcl::TfrxDataset {
+    Q_OBJECT
+public:
+    using TRow = QList<vcl::Variant>;
+
+    explicit TMemDataset(vcl::TComponent* AOwner = nullptr) : vcl::TfrxDataset(AOwner) {}
+
+    void SetData(const QStringList& Fields, const QList<TRow>& Rows) {
+        FFields = Fields;
+        FRows = Rows;
+        FIndex = 0;
+        FEof = Rows.isEmpty();
+    }
+    // Rows shown by First: a master's scroll handler sets it, as a filter would.
+    std::function<bool(const TRow&)> Filter;
+    int FirstCalls = 0;
+
+    void First() override {
+        ++FirstCalls;
+        FIndex = -1;
+        FEof = false;
+        Next();
+        if (FEof)
+            FIndex = 0;
+    }
+    void Next() override {
+        for (int i = FIndex + 1; i < FRows.size(); ++i)
+            if (!Filter || Filter(FRows[i])) {
+                FIndex = i;
+                return;
+            }
+        FEof = true;
+    }
+    void Prior() override {
+        for (int i = FIndex - 1; i >= 0; --i)
+            if (!Filter || Filter(FRows[i])) {
+                FIndex = i;
+                break;
+            }
+        FEof = false;
+    }
+    bool Eof() const override { return FEof; }
+    int RecordCount() const override { return int(FRows.size()); }
+    QStringList FieldNames() const override { return FFields; }
+    vcl::Variant Value(const QString& Field) const override {
+        CheckField(Field);
+        if (FIndex < 0 || FIndex >= FRows.size())
+            return vcl::Null();
+        return FRows[FIndex][FieldIndex(Field)];
+    }
+
+private:
+    int FieldIndex(const QString& Field) const {
+        for (int i = 0; i < FFields.size(); ++i)
+            if (FFields[i].compare(Field, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+
+    QStringList FFields;
+    QList<TRow> FRows;
+    int FIndex = 0;
+    bool FEof = true;
+};
+
+// The owner of a report template: its handlers call the hooks a test sets, and log their calls.
+class TReportHost : public vcl::TComponent {
+    Q_OBJECT
+public:
+    explicit TReportHost(vcl::TComponent* AOwner = nullptr) : vcl::TComponent(AOwner) {}
+
+    std::function<void(QObject*)> OnPage, OnMaster, OnDetail, OnHeader, OnFooter;
+    std::function<void(const QString&, vcl::Variant&)> OnValue;
+    QStringList Calls;
+
+    Q_INVOKABLE void PageBeforePrint(QObject* Sender) { Run(OnPage, Sender); }
+    Q_INVOKABLE void MasterBeforePrint(QObject* Sender) { Run(OnMaster, Sender); }
+    Q_INVOKABLE void DetailBeforePrint(QObject* Sender) { Run(OnDetail, Sender); }
+    Q_INVOKABLE void HeaderBeforePrint(QObject* Sender) { Run(OnHeader, Sender); }
+    Q_INVOKABLE void FooterBeforePrint(QObject* Sender) { Run(OnFooter, Sender); }
+    Q_INVOKABLE void ReportGetValue(const QString& VarName, vcl::Variant& Value) {
+        if (OnValue)
+            OnValue(VarName, Value);
+    }
+
+    vcl::TfrxReport* Report() const { return qobject_cast<vcl::TfrxReport*>(FindComponent(QStringLiteral("Report"))); }
+    TMemDataset* Data(const QString& Name) const { return qobject_cast<TMemDataset*>(FindComponent(Name)); }
+
+private:
+    void Run(const std::function<void(QObject*)>& Hook, QObject* Sender) {
+        Calls.append(static_cast<vcl::TComponent*>(Sender)->Name());
+        if (Hook)
+            Hook(Sender);
+    }
+};
+
+inline std::unique_ptr<TReportHost> ReadHost(const QString& Text) {
+    static const bool registered = vcl::RegisterClasses<TMemDataset, TReportHost>();
+    (void)registered;
+    auto host = std::make_unique<TReportHost>();
+    vcl::TResourceReader().ReadRoot(host.get(), {{QStringLiteral("template"), vcl::ParseFormResource(Text, QStringLiteral("template"))}});
+    return host;
+}
