@@ -40,6 +40,20 @@ void Translate(TfrxPreparedObject& Object, double Dx, double Dy) {
     }, Object);
 }
 
+// An empty text without fill or frame shows nothing: it is left out of the page.
+bool Invisible(const TfrxPreparedObject& Object) {
+    const auto* text = std::get_if<TfrxPreparedText>(&Object);
+    return text && text->Text.isEmpty() && qAlpha(text->FillColor) == 0 && !text->Frame.Any();
+}
+
+// How much a text must grow to show all its lines; its first line always counts as shown.
+double Growth(const TfrxPreparedText& Text) {
+    const TfrxTextLayout layout(Text);
+    if (layout.LineCount() <= qMax(1, layout.LinesFitting(Text.Rect.height() - 2 * Text.GapY)))
+        return 0;
+    return qMax(0.0, layout.TextHeight() + 2 * Text.GapY - Text.Rect.height());
+}
+
 bool Overlaps(double ALeft, double ARight, double BLeft, double BRight) {
     return ALeft < BRight - Epsilon && BLeft < ARight - Epsilon;
 }
@@ -224,11 +238,10 @@ TfrxEngine::TBandLayout TfrxEngine::LayoutBand(TfrxBand* Band) {
         TfrxPreparedObject object = view->Prepare(*this);
         double growth = 0;
         auto* text = std::get_if<TfrxPreparedText>(&object);
-        if (text && view->CanStretch()) {
-            const double needed = CalcTextHeight(*text);
-            growth = qMax(0.0, needed - text->Rect.height());
+        if (text && view->CanStretch())
+            growth = Growth(*text);
+        if (growth > 0)
             text->Rect.setHeight(text->Rect.height() + growth);
-        }
         items.push_back({view, QRectF(view->Left(), view->Top(), view->Width(), view->Height()), growth, 0});
         layout.Objects.push_back(std::move(object));
     }
@@ -293,6 +306,8 @@ void TfrxEngine::PlaceSplit(TBandLayout& Layout) {
 
 void TfrxEngine::Place(const TBandLayout& Layout, double Top) {
     for (TfrxPreparedObject object : Layout.Objects) {
+        if (Invisible(object))
+            continue;
         Translate(object, FOrigin.x(), FOrigin.y() + Top);
         std::visit([this](auto& o) { FPage->Add(std::move(o)); }, object);
     }

@@ -106,8 +106,8 @@ private:
 };
 
 inline std::unique_ptr<TReportHost> ReadHost(const QString& Text) {
-    static const bool registered = vcl::RegisterClasses<TMemDataset, TReportHost>();
-    (void)registered;
+    vcl::RegisterClass<TMemDataset>();  // answers false once registered
+    vcl::RegisterClass<TReportHost>();
     auto host = std::make_unique<TReportHost>();
     vcl::TResourceReader().ReadRoot(host.get(), {{QStringLiteral("template"), vcl::ParseFormResource(Text, QStringLiteral("template"))}});
     return host;
