@@ -20,34 +20,30 @@ public:
         FFields = Fields;
         FRows = Rows;
         FIndex = 0;
+        FFrom = FTo = -1;
         FEof = Rows.isEmpty();
     }
-    // Rows shown by First: a master's scroll handler sets it, as a filter would.
-    std::function<bool(const TRow&)> Filter;
+    // The rows From to To - 1 only, as a master's scroll filters a detail; -1 shows all rows.
+    void SetRange(int From, int To) {
+        FFrom = From;
+        FTo = To;
+    }
     int FirstCalls = 0;
 
     void First() override {
         ++FirstCalls;
-        FIndex = -1;
-        FEof = false;
-        Next();
-        if (FEof)
-            FIndex = 0;
+        FIndex = Low();
+        FEof = FIndex >= High();
     }
     void Next() override {
-        for (int i = FIndex + 1; i < FRows.size(); ++i)
-            if (!Filter || Filter(FRows[i])) {
-                FIndex = i;
-                return;
-            }
-        FEof = true;
+        if (FIndex + 1 < High())
+            ++FIndex;
+        else
+            FEof = true;
     }
     void Prior() override {
-        for (int i = FIndex - 1; i >= 0; --i)
-            if (!Filter || Filter(FRows[i])) {
-                FIndex = i;
-                break;
-            }
+        if (FIndex > Low())
+            --FIndex;
         FEof = false;
     }
     bool Eof() const override { return FEof; }
@@ -61,6 +57,8 @@ public:
     }
 
 private:
+    int Low() const { return FFrom < 0 ? 0 : FFrom; }
+    int High() const { return FTo < 0 ? int(FRows.size()) : qMin(FTo, int(FRows.size())); }
     int FieldIndex(const QString& Field) const {
         for (int i = 0; i < FFields.size(); ++i)
             if (FFields[i].compare(Field, Qt::CaseInsensitive) == 0)
@@ -71,6 +69,7 @@ private:
     QStringList FFields;
     QList<TRow> FRows;
     int FIndex = 0;
+    int FFrom = -1, FTo = -1;
     bool FEof = true;
 };
 

@@ -109,7 +109,7 @@ TEST(ReportEngine, MasterDetailFooterMovesAndTotals) {
     double total = 0;
     host->OnMaster = [&](QObject*) {
         const int id = report->FieldValue(u"TblDatos"_s, u"ID"_s).AsInteger();
-        concepts->Filter = [id](const TMemDataset::TRow& R) { return R[0].AsInteger() == id; };  // the scroll's filter
+        concepts->SetRange(id == 0 ? 0 : lines[0], id == 0 ? lines[0] : lines[0] + lines[1]);  // the scroll's filter
         count = 0;
         total = 0;
     };

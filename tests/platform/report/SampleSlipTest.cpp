@@ -1,4 +1,6 @@
 #include "platform/report/PageRenderer.h"
+#include "platform/report/Preview.h"
+#include "platform/vcl/Forms.h"
 #include "ReportTestSupport.h"
 #include "SlipReport.h"
 
@@ -105,4 +107,27 @@ TEST(SampleSlip, OptionsOfTheRun) {
             totals = t.Rect.top();
     }
     EXPECT_NEAR(totals - lastLine, 17.01 - 1.89 + 18.0, 0.01);
+}
+
+// The preview goes through the dialog service with the template's PDF settings; each show
+// prepares afresh.
+TEST(SampleSlip, ShowReportPreviewsThroughTheDialogService) {
+    auto host = ReadSlipHost(QStringLiteral(VELKOR_SOURCE_DIR), 3);
+    TScriptedDialogsScope dialogs;
+    int pages = 0;
+    QString author;
+    dialogs->Answer([&](const TDialogCall& Call) {
+        auto* preview = static_cast<TForm*>(Call.Subject)->Widget()->findChild<TfrxPreviewForm*>();
+        pages = preview ? preview->PageCount() : -1;
+        author = preview ? preview->PDFExport.Author : QString();
+        return int(mrOk);
+    });
+    host->Report()->ShowReport(true);
+    ASSERT_EQ(dialogs->Calls().size(), 1);
+    EXPECT_EQ(dialogs->Calls()[0].Kind, TDialogCall::dkShowModal);
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(author, u"Velkor"_s);
+    host->Report()->ShowReport(true);
+    EXPECT_EQ(host->Report()->PreparedPages().Count(), 2);
+    EXPECT_EQ(dialogs->Calls().size(), 2);
 }

@@ -32,8 +32,8 @@ public:
     }
     Q_INVOKABLE void MasterData1OnBeforePrint(QObject*) {
         // The scroll of the employees' dataset filters the concepts to the employee.
-        const int id = Report()->FieldValue(QStringLiteral("TblDatos"), QStringLiteral("COD_EMPL")).AsInteger();
-        Data(QStringLiteral("TblConceptos"))->Filter = [id](const TMemDataset::TRow& R) { return R[0].AsInteger() == id; };
+        const auto range = FRanges.value(Report()->FieldValue(QStringLiteral("TblDatos"), QStringLiteral("COD_EMPL")).AsInteger());
+        Data(QStringLiteral("TblConceptos"))->SetRange(range.first, range.second);
         gInContador = 0;
         gExDevengado = gExDeducido = gExPagoEmpl = 0;
         const bool noSalary = Report()->Variable(QStringLiteral("gBoNoSal")).AsBoolean();
@@ -71,6 +71,7 @@ public:
             const sample::SlipEmployee e = sample::SampleEmployee(i, Lines);
             const int id = e.Id.toInt();
             employees << TMemDataset::TRow{e.Company, e.Name, id, e.Site, e.Area, e.Account, e.Salary};
+            FRanges.insert(id, {int(concepts.size()), int(concepts.size() + e.Concepts.size())});
             for (const sample::SlipConcept& c : e.Concepts)
                 concepts << TMemDataset::TRow{id, 1, c.Description, c.Quantity, c.Earning ? QStringLiteral("I") : QStringLiteral("D"),
                                               c.Earning ? c.Amount : 0.0, c.Earning ? 0.0 : c.Amount, c.Balance};
@@ -86,6 +87,7 @@ public:
 private:
     vcl::TfrxMemoView* Memo(const QString& Name) const { return Report()->Find<vcl::TfrxMemoView>(Name); }
 
+    QHash<int, QPair<int, int>> FRanges;  // each employee's concept rows
     int gInContador = 0;
     double gExDevengado = 0, gExDeducido = 0, gExPagoEmpl = 0;
 };
