@@ -75,14 +75,6 @@ TfrxDataset& TfrxReport::GetDataset(const QString& UserName) const {
     throw Exception(u"El conjunto de datos \"%1\" no existe en el reporte %2."_s.arg(UserName, Name()));
 }
 
-QList<TfrxReportPage*> TfrxReport::Pages() const {
-    QList<TfrxReportPage*> pages;
-    for (TfrxComponent* c : Objects())
-        if (auto* page = qobject_cast<TfrxReportPage*>(c))
-            pages.append(page);
-    return pages;
-}
-
 void TfrxReport::ObjectNotFound(const QString& ObjectName) const {
     throw Exception(u"El objeto \"%1\" no existe en el reporte %2."_s.arg(ObjectName, Name()));
 }

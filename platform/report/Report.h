@@ -76,7 +76,7 @@ public:
     // A dataset by its user name; an unknown name raises an error naming it.
     TfrxDataset& GetDataset(const QString& UserName) const;
 
-    QList<TfrxReportPage*> Pages() const;
+    QList<TfrxReportPage*> Pages() const { return ObjectsOf<TfrxReportPage>(); }
     // A template object by name; a missing one, or one of another class, raises an error naming it.
     template <class T = TfrxComponent>
     T* Find(const QString& ObjectName) const {

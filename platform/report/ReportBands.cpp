@@ -8,14 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace vcl {
 
-QList<TfrxView*> TfrxBand::Views() const {
-    QList<TfrxView*> views;
-    for (TfrxComponent* c : Objects())
-        if (auto* view = qobject_cast<TfrxView*>(c))
-            views.append(view);
-    return views;
-}
-
 void TfrxDataBand::Notification(TComponent* AComponent, TOperation Operation) {
     TfrxBand::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FDataSet)
@@ -46,10 +38,7 @@ QSizeF TfrxReportPage::PageSize() const {
 }
 
 QList<TfrxBand*> TfrxReportPage::Bands() const {
-    QList<TfrxBand*> bands;
-    for (TfrxComponent* c : Objects())
-        if (auto* band = qobject_cast<TfrxBand*>(c))
-            bands.append(band);
+    QList<TfrxBand*> bands = ObjectsOf<TfrxBand>();
     std::stable_sort(bands.begin(), bands.end(), [](TfrxBand* A, TfrxBand* B) { return A->Top() < B->Top(); });
     return bands;
 }

@@ -23,7 +23,7 @@ public:
     bool AllowSplit() const { return FAllowSplit; }
     void SetAllowSplit(bool Value) { FAllowSplit = Value; }
 
-    QList<TfrxView*> Views() const;
+    QList<TfrxView*> Views() const { return ObjectsOf<TfrxView>(); }
 
 private:
     bool FStretched = false;

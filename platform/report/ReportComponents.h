@@ -24,6 +24,15 @@ public:
     TfrxComponent* Parent() const { return FParent; }
     void SetParent(TfrxComponent* Value);
     const QList<TfrxComponent*>& Objects() const { return FObjects; }
+    // The child objects of class T, in order.
+    template <class T>
+    QList<T*> ObjectsOf() const {
+        QList<T*> list;
+        for (TfrxComponent* c : FObjects)
+            if (auto* t = qobject_cast<T*>(c))
+                list.append(t);
+        return list;
+    }
     TfrxReport* Report() const;
 
     // Every descendant of that name (ignoring case), or null.

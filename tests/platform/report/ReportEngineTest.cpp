@@ -54,15 +54,6 @@ QString Band(const QString& Class, const QString& Name, double Top, double Heigh
     return u"      object %1: %2\n        Top = %3\n        Height = %4\n%5      end\n"_s.arg(Name, Class).arg(Top).arg(Height).arg(Body);
 }
 
-// Texts of a page in placing order.
-QStringList Texts(const TfrxPreparedPage& Page) {
-    QStringList texts;
-    for (const auto& o : Page.Objects)
-        if (const auto* t = std::get_if<TfrxPreparedText>(&o))
-            texts << t->Text;
-    return texts;
-}
-
 const TfrxPreparedText* FindText(const TfrxPreparedPage& Page, const QString& Text) {
     for (const auto& o : Page.Objects)
         if (const auto* t = std::get_if<TfrxPreparedText>(&o); t && t->Text == Text)
@@ -134,7 +125,7 @@ TEST(ReportEngine, MasterDetailFooterMovesAndTotals) {
         EXPECT_NEAR(TopOf(p, u"Total %1"_s.arg(lines[e] * 100)), footer + 18, 0.01) << "lines " << lines[e];
         y += slip;
     }
-    EXPECT_EQ(Texts(p).count(u"$ 100,00"_s), 25);
+    EXPECT_EQ(PageTexts(p).count(u"$ 100,00"_s), 25);
     EXPECT_EQ(host->Calls.count(u"Footer"_s), 2);  // the group never changes within one employee
 }
 
@@ -192,7 +183,7 @@ TEST(ReportEngine, GroupsChangeAndFootersSeeTheGroupsLastRow) {
     host->Data(u"Datos"_s)->SetData({u"EMP"_s, u"AREA"_s, u"NOMBRE"_s},
                                     {{1, u"a"_s, u"Ana"_s}, {1, u"a"_s, u"Blas"_s}, {1, u"b"_s, u"Ciro"_s}, {2, u"b"_s, u"Dora"_s}});
     ASSERT_TRUE(host->Report()->PrepareReport());
-    EXPECT_EQ(Texts(host->Report()->PreparedPages().Page(0)),
+    EXPECT_EQ(PageTexts(host->Report()->PreparedPages().Page(0)),
               (QStringList{u"Empresa 1"_s, u"Área a"_s, u"Ana"_s, u"Blas"_s, u"fin área Blas"_s, u"Área b"_s, u"Ciro"_s,
                            u"fin área Ciro"_s, u"fin empresa Ciro"_s, u"Empresa 2"_s, u"Área b"_s, u"Dora"_s,
                            u"fin área Dora"_s, u"fin empresa Dora"_s}));
@@ -220,7 +211,6 @@ TEST(ReportEngine, StretchShiftAndMaxHeight) {
     EXPECT_NEAR(TopOf(page, u"al lado"_s), Margin + 20, 0.01);
     const double band = 35 + growth;  // the shifted memo's bottom
     EXPECT_NEAR(FindText(page, u"alto"_s)->Rect.bottom(), Margin + band, 0.01);
-    const QStringList texts = Texts(page);
     double secondRow = NAN;
     int seen = 0;
     for (const auto& o : page.Objects)
@@ -242,8 +232,8 @@ TEST(ReportEngine, SplitOrMoveToTheNextPage) {
         TfrxReport* report = host->Report();
         ASSERT_TRUE(report->PrepareReport());
         ASSERT_EQ(report->PreparedPages().Count(), 2) << split;
-        const QStringList first = Texts(report->PreparedPages().Page(0));
-        const QStringList second = Texts(report->PreparedPages().Page(1));
+        const QStringList first = PageTexts(report->PreparedPages().Page(0));
+        const QStringList second = PageTexts(report->PreparedPages().Page(1));
         const auto* rest = std::get_if<TfrxPreparedText>(&report->PreparedPages().Page(1).Objects.front());
         ASSERT_TRUE(rest);
         EXPECT_NEAR(rest->Rect.top(), Margin, 0.01);
@@ -274,7 +264,7 @@ TEST(ReportEngine, MemoFormatsVariablesHighlightAndColours) {
     };
     ASSERT_TRUE(host->Report()->PrepareReport());
     const TfrxPreparedPage& page = host->Report()->PreparedPages().Page(0);
-    EXPECT_EQ(Texts(page), (QStringList{u"$ 1.234,50"_s, u"Cant. 1234,50"_s, u"01/mar/2026"_s, u"<b>De 01/mar/2026</b> 3"_s, u"1"_s,
+    EXPECT_EQ(PageTexts(page), (QStringList{u"$ 1.234,50"_s, u"Cant. 1234,50"_s, u"01/mar/2026"_s, u"<b>De 01/mar/2026</b> 3"_s, u"1"_s,
                                         u"$ 2.469,00"_s, u"Cant. 2469,00"_s, u"02/mar/2026"_s, u"<b>De 01/mar/2026</b> 3"_s, u"2"_s}));
     const TfrxPreparedText* money = FindText(page, u"$ 1.234,50"_s);
     EXPECT_EQ(money->HAlign, TfrxHAlign::haRight);

@@ -15,14 +15,6 @@ std::unique_ptr<TSlipHost> PreparedSlips(int Count, int Lines = 6) {
     return host;
 }
 
-QStringList PageTexts(const TfrxPreparedPage& Page) {
-    QStringList texts;
-    for (const auto& o : Page.Objects)
-        if (const auto* t = std::get_if<TfrxPreparedText>(&o))
-            texts << t->Text;
-    return texts;
-}
-
 }  // namespace
 
 // The template, walked by the engine, places every text where the hand-made layout does.
