@@ -1,0 +1,776 @@
+#include "platform/db/ClientDataSet.h"
+
+#include "platform/db/DataPacketReader.h"
+#include "platform/db/DataPacketWriter.h"
+#include "platform/db/FilterExpr.h"
+#include "platform/vcl/ClassRegistry.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QSet>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace vcl {
+
+namespace {
+
+const bool Registered = RegisterClasses<TClientDataSet>();
+
+bool IsNullish(const Variant& V) { return VarIsNull(V) || VarIsEmpty(V); }
+
+[[noreturn]] void InvalidPacket(const QString& What) { throw EDatabaseError(u"Invalid data packet: "_s + What); }
+
+// Appends a value to an index key in the form equal values share; false for Null, which no
+// equality matches.
+bool AppendKey(QByteArray& Key, const Variant& Value, TFieldType DataType, bool Fold) {
+    if (IsNullish(Value))
+        return false;
+    if (IsTextFieldType(DataType)) {
+        const QString text = Fold ? Value.AsString().toCaseFolded() : Value.AsString();
+        const qint32 size = qint32(text.size());
+        Key.append('S').append(reinterpret_cast<const char*>(&size), sizeof size);
+        Key.append(reinterpret_cast<const char*>(text.utf16()), qsizetype(size) * 2);
+    } else if (DataType == ftLargeint) {
+        const qint64 v = Value.AsInt64();
+        Key.append('I').append(reinterpret_cast<const char*>(&v), sizeof v);
+    } else {
+        double v = Value.AsDouble();
+        if (v == 0)
+            v = 0;  // -0 and 0 are one key
+        Key.append('N').append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    return true;
+}
+
+}  // namespace
+
+EReconcileError::EReconcileError(const QString& Message, int ErrorCode, TUpdateKind UpdateKind,
+                                 std::vector<TPacketField> Fields, std::vector<Variant> OldValues,
+                                 std::vector<Variant> NewValues, std::vector<Variant> CurValues)
+    : EDatabaseError(Message), FErrorCode(ErrorCode), FUpdateKind(UpdateKind), FFields(std::move(Fields)),
+      FOldValues(std::move(OldValues)), FNewValues(std::move(NewValues)), FCurValues(std::move(CurValues)) {}
+
+TCustomClientDataSet::TCustomClientDataSet(TComponent* AOwner)
+    : TDataSet(AOwner), FParams(std::make_unique<TParams>(this)) {
+    RegisterEvent(u"OnReconcileError"_s, OnReconcileError);
+}
+
+TCustomClientDataSet::~TCustomClientDataSet() { CloseOnDestroy(); }
+
+TClientDataSet::TClientDataSet(TComponent* AOwner) : TCustomClientDataSet(AOwner) {}
+
+// Properties
+
+void TCustomClientDataSet::SetCommandText(const QString& Value) {
+    FCommandText = Value;
+    FParams->ParseSQL(Value, true);
+}
+
+void TCustomClientDataSet::SetProviderName(const QString& Value) { FProviderName = Value; }
+
+void TCustomClientDataSet::SetRemoteServer(TCustomRemoteServer* Value) {
+    if (FRemoteServer)
+        FRemoteServer->RemoveFreeNotification(this);
+    FRemoteServer = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TCustomClientDataSet::Notification(TComponent* AComponent, TOperation Operation) {
+    TDataSet::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FRemoteServer)
+        FRemoteServer = nullptr;
+}
+
+// Storage
+
+TCustomClientDataSet::TRecord* TCustomClientDataSet::AddRecord(TStore& Store, TRecordValues Values, size_t At) {
+    auto record = std::make_unique<TRecord>();
+    record->Id = Store.NextId++;
+    record->Values = std::move(Values);
+    TRecord* r = record.get();
+    Store.ById.insert(r->Id, r);
+    Store.Records.insert(Store.Records.begin() + qsizetype(At), std::move(record));
+    return r;
+}
+
+// Rows with RowState become records with their changes logged, so a saved change log loads back.
+TCustomClientDataSet::TStore TCustomClientDataSet::StoreOf(TDataPacket Packet) {
+    TStore s;
+    s.Fields = std::move(Packet.Fields);
+    s.Records.reserve(Packet.Rows.size());
+    s.ById.reserve(qsizetype(Packet.Rows.size()));
+    std::vector<size_t> awaitingNext;  // deletions waiting for the record after them
+    const auto added = [&](TRecord* r) {
+        for (size_t i : awaitingNext)
+            s.Log[i].NextId = r->Id;
+        awaitingNext.clear();
+    };
+    std::vector<TPacketRow>& rows = Packet.Rows;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        TPacketRow& row = rows[i];
+        if (row.Values.size() != s.Fields.size())
+            InvalidPacket(u"row %1 does not match the fields"_s.arg(i + 1));
+        switch (row.RowState) {
+        case rsUnmodified:
+            added(AddRecord(s, std::move(row.Values), s.Records.size()));
+            break;
+        case rsInserted: {
+            TRecord* r = AddRecord(s, std::move(row.Values), s.Records.size());
+            r->Status = usInserted;
+            s.Log.push_back({r->Id, ukInsert, {}, usUnmodified, nullptr, nullptr, 0});
+            added(r);
+            break;
+        }
+        case rsOriginal: {
+            if (i + 1 >= rows.size() || rows[i + 1].RowState != rsModified || rows[i + 1].Values.size() != s.Fields.size())
+                InvalidPacket(u"the original row %1 is not followed by its modified row"_s.arg(i + 1));
+            auto original = std::make_shared<const TRecordValues>(row.Values);
+            TRecordValues values = std::move(row.Values);
+            const TRecordValues& changed = rows[++i].Values;
+            for (size_t c = 0; c < values.size(); ++c)
+                if (!VarIsEmpty(changed[c]))
+                    values[c] = changed[c];
+            TRecord* r = AddRecord(s, std::move(values), s.Records.size());
+            r->Original = original;
+            r->Status = usModified;
+            s.Log.push_back({r->Id, ukModify, *original, usUnmodified, nullptr, nullptr, 0});
+            added(r);
+            break;
+        }
+        case rsDeleted: {
+            auto r = std::make_unique<TRecord>();
+            r->Id = s.NextId++;
+            r->Values = std::move(row.Values);
+            const quint64 id = r->Id;
+            s.Log.push_back({id, ukDelete, {}, usUnmodified, nullptr, std::move(r), 0});
+            awaitingNext.push_back(s.Log.size() - 1);
+            break;
+        }
+        default:
+            InvalidPacket(u"unexpected RowState %1 in row %2"_s.arg(row.RowState).arg(i + 1));
+        }
+    }
+    return s;
+}
+
+void TCustomClientDataSet::ReplaceStore(TStore Store) {
+    const bool wasActive = Active();
+    FKeepOnClose = true;
+    try {
+        Close();
+    } catch (...) {
+        FKeepOnClose = false;
+        throw;
+    }
+    FKeepOnClose = false;
+    TStore old = std::exchange(FStore, std::move(Store));
+    const bool hadData = std::exchange(FHasData, true);
+    const std::vector<TPacketField> oldDefs = FieldDefs()->ToPacketFields();
+    try {
+        Open();
+    } catch (...) {
+        FStore = std::move(old);
+        FHasData = hadData;
+        FieldDefs()->Assign(oldDefs);
+        if (wasActive && hadData) {
+            try {
+                Open();
+            } catch (const Exception&) {
+                // the first error is the one to report
+            }
+        }
+        throw;
+    }
+}
+
+size_t TCustomClientDataSet::StorageIndex(const TRecord* Record) const {
+    const auto it = std::find_if(FStore.Records.begin(), FStore.Records.end(),
+                                 [Record](const std::unique_ptr<TRecord>& r) { return r.get() == Record; });
+    return size_t(it - FStore.Records.begin());
+}
+
+void TCustomClientDataSet::InternalOpen() {
+    if (!FHasData && FOpenEmpty) {
+        FStore = TStore();
+        FStore.Fields = DefinedFields();
+        FHasData = true;
+    }
+    if (!FHasData) {
+        if (FProviderName.isEmpty())
+            DatabaseError(u"Missing data provider or data packet"_s, this);
+        TParamList params = FParams->ToList();
+        TDataPacket packet = Server()->GetRecords(FProviderName, FCommandText, params);
+        AssignOutputParams(params);
+        FStore = StoreOf(std::move(packet));
+        FHasData = true;
+    }
+    FieldDefs()->Assign(FStore.Fields);
+    FView.clear();
+}
+
+void TCustomClientDataSet::InternalClose() {
+    FView.clear();
+    Invalidate();
+    if (!FKeepOnClose) {
+        FStore = TStore();
+        FHasData = false;
+    }
+}
+
+const TRecordValues& TCustomClientDataSet::InternalRecord(int Position) const { return FView[size_t(Position)]->Values; }
+
+void TCustomClientDataSet::SetView(std::vector<TRecord*> View) {
+    for (TRecord* r : FView)
+        r->View = -1;
+    FView = std::move(View);
+    for (size_t i = 0; i < FView.size(); ++i)
+        FView[i]->View = int(i);
+}
+
+// An equality filter reads its records from the index on its fields instead of testing them all.
+void TCustomClientDataSet::RebuildView() {
+    std::vector<TRecord*> view;
+    const TFilterExpr* expr = FilterExpr();
+    if (!Filtered()) {
+        view.reserve(FStore.Records.size());
+        for (const auto& r : FStore.Records)
+            view.push_back(r.get());
+    } else if (expr && !expr->EqualityTerms().empty()) {
+        std::vector<int> columns;
+        QByteArray key;
+        bool keyed = true;
+        for (const TFilterExpr::TEqualityTerm& t : expr->EqualityTerms()) {
+            columns.push_back(t.Index);
+            keyed = keyed && AppendKey(key, t.Value, FStore.Fields[size_t(t.Index)].DataType, expr->CaseInsensitive());
+        }
+        const TIndex& index = IndexOn(columns, expr->CaseInsensitive());
+        const auto it = keyed ? index.find(key) : index.end();
+        if (it != index.end())
+            for (TRecord* r : it.value())
+                if (RecordFilter(r->Values))
+                    view.push_back(r);
+    } else {
+        for (const auto& r : FStore.Records)
+            if (RecordFilter(r->Values))
+                view.push_back(r.get());
+    }
+    SetView(std::move(view));
+}
+
+const TCustomClientDataSet::TIndex& TCustomClientDataSet::IndexOn(const std::vector<int>& Columns, bool CaseInsensitive) {
+    QByteArray name;
+    for (int c : Columns)
+        name += QByteArray::number(c) + ',';
+    name += CaseInsensitive ? 'i' : 's';
+    if (const auto it = FIndexes.find(name); it != FIndexes.end())
+        return it->second;
+    TIndex index;
+    index.reserve(qsizetype(FStore.Records.size()));
+    for (const auto& r : FStore.Records) {
+        QByteArray key;
+        bool keyed = true;
+        for (size_t i = 0; keyed && i < Columns.size(); ++i)
+            keyed = AppendKey(key, r->Values[size_t(Columns[i])], FStore.Fields[size_t(Columns[i])].DataType, CaseInsensitive);
+        if (keyed)
+            index[key].push_back(r.get());
+    }
+    return FIndexes.emplace(name, std::move(index)).first->second;
+}
+
+void TCustomClientDataSet::InternalRefilter() {
+    Invalidate();
+    RebuildView();
+}
+
+int TCustomClientDataSet::InternalLocate(const QList<TField*>& Fields, const TRecordValues& Values, TLocateOptions Options) {
+    const bool nullKey = std::any_of(Values.begin(), Values.end(), IsNullish);
+    if ((Options & loPartialKey) || nullKey)
+        return TDataSet::InternalLocate(Fields, Values, Options);
+    std::vector<int> columns;
+    QByteArray key;
+    for (int i = 0; i < Fields.size(); ++i) {
+        columns.push_back(Fields[i]->FieldNo() - 1);
+        AppendKey(key, Values[size_t(i)], FStore.Fields[size_t(columns.back())].DataType, bool(Options & loCaseInsensitive));
+    }
+    const TIndex& index = IndexOn(columns, bool(Options & loCaseInsensitive));
+    const auto it = index.find(key);
+    if (it == index.end())
+        return -1;
+    int best = -1;
+    for (const TRecord* r : it.value()) {
+        if (r->View < 0 || (best >= 0 && r->View >= best))
+            continue;
+        bool all = true;
+        for (size_t i = 0; all && i < columns.size(); ++i)
+            all = KeyMatches(r->Values[size_t(columns[i])], Values[i], Options);
+        if (all)
+            best = r->View;
+    }
+    return best;
+}
+
+TBookmark TCustomClientDataSet::InternalBookmark(int Position) const {
+    const quint64 id = FView[size_t(Position)]->Id;
+    return TBookmark(reinterpret_cast<const char*>(&id), sizeof id);
+}
+
+int TCustomClientDataSet::InternalBookmarkPosition(const TBookmark& Bookmark) const {
+    quint64 id = 0;
+    if (Bookmark.size() != sizeof id)
+        return -1;
+    std::memcpy(&id, Bookmark.constData(), sizeof id);
+    const TRecord* r = FStore.ById.value(id);
+    return r ? r->View : -1;
+}
+
+// Editing and the change log
+
+void TCustomClientDataSet::Log(TChange Change) { FStore.Log.push_back(std::move(Change)); }
+
+int TCustomClientDataSet::InternalPost(bool Inserting, int Position, const TRecordValues& Values) {
+    Invalidate();
+    TRecord* r = nullptr;
+    if (Inserting) {
+        const size_t at = size_t(Position) < FView.size() ? StorageIndex(FView[size_t(Position)]) : FStore.Records.size();
+        r = AddRecord(FStore, Values, at);
+        if (FLogChanges) {
+            r->Status = usInserted;
+            Log({r->Id, ukInsert, {}, usUnmodified, nullptr, nullptr, 0});
+        }
+        if (!RecordFilter(r->Values))
+            return -1;
+        const size_t pos = std::min(size_t(Position), FView.size());
+        FView.insert(FView.begin() + qsizetype(pos), r);
+        for (size_t i = pos; i < FView.size(); ++i)
+            FView[i]->View = int(i);
+        return int(pos);
+    }
+    r = FView[size_t(Position)];
+    if (FLogChanges) {
+        Log({r->Id, ukModify, r->Values, r->Status, r->Original, nullptr, 0});
+        if (r->Status == usUnmodified) {
+            r->Original = std::make_shared<const TRecordValues>(r->Values);
+            r->Status = usModified;
+        }
+    }
+    r->Values = Values;
+    if (RecordFilter(r->Values))
+        return Position;
+    r->View = -1;
+    FView.erase(FView.begin() + Position);
+    for (size_t i = size_t(Position); i < FView.size(); ++i)
+        FView[i]->View = int(i);
+    return -1;
+}
+
+void TCustomClientDataSet::InternalDelete() {
+    Invalidate();
+    const int position = CurrentPosition();
+    TRecord* r = FView[size_t(position)];
+    FView.erase(FView.begin() + position);
+    for (size_t i = size_t(position); i < FView.size(); ++i)
+        FView[i]->View = int(i);
+    r->View = -1;
+    const size_t at = StorageIndex(r);
+    std::unique_ptr<TRecord> removed = std::move(FStore.Records[at]);
+    FStore.Records.erase(FStore.Records.begin() + qsizetype(at));
+    FStore.ById.remove(r->Id);
+    if (!FLogChanges)
+        return;
+    const quint64 next = at < FStore.Records.size() ? FStore.Records[at]->Id : 0;
+    const quint64 id = r->Id;
+    Log({id, ukDelete, {}, removed->Status, removed->Original, std::move(removed), next});
+}
+
+void TCustomClientDataSet::UndoChange(TChange& Change) {
+    TRecord* r = FStore.ById.value(Change.Id);
+    switch (Change.Kind) {
+    case ukInsert:
+        if (r) {
+            FStore.ById.remove(Change.Id);
+            FStore.Records.erase(FStore.Records.begin() + qsizetype(StorageIndex(r)));
+        }
+        break;
+    case ukModify:
+        if (r) {
+            r->Values = std::move(Change.Before);
+            r->Status = Change.StatusBefore;
+            r->Original = Change.OriginalBefore;
+        }
+        break;
+    case ukDelete: {
+        const TRecord* next = FStore.ById.value(Change.NextId);
+        const size_t at = next ? StorageIndex(next) : FStore.Records.size();
+        FStore.ById.insert(Change.Id, Change.Deleted.get());
+        FStore.Records.insert(FStore.Records.begin() + qsizetype(at), std::move(Change.Deleted));
+        break;
+    }
+    }
+}
+
+void TCustomClientDataSet::KeepCursorOn(const TRecord* Record) {
+    Invalidate();
+    RebuildView();
+    SetCurrentPosition(Record && Record->View >= 0 ? Record->View : CurrentPosition());
+}
+
+qint64 TCustomClientDataSet::ChangeCount() const { return qint64(FStore.Log.size()); }
+
+bool TCustomClientDataSet::UndoLastChange(bool FollowChange) {
+    CheckActive();
+    Cancel();
+    if (FStore.Log.empty())
+        return false;
+    const quint64 current = CurrentPosition() >= 0 ? FView[size_t(CurrentPosition())]->Id : 0;
+    TChange change = std::move(FStore.Log.back());
+    FStore.Log.pop_back();
+    const quint64 id = change.Id;
+    UndoChange(change);
+    KeepCursorOn(FStore.ById.value(FollowChange ? id : current));
+    return true;
+}
+
+void TCustomClientDataSet::RevertRecordId(quint64 Id) {
+    for (size_t i = FStore.Log.size(); i-- > 0;) {
+        if (FStore.Log[i].Id != Id)
+            continue;
+        UndoChange(FStore.Log[i]);
+        FStore.Log.erase(FStore.Log.begin() + qsizetype(i));
+    }
+}
+
+void TCustomClientDataSet::RevertRecord() {
+    CheckActive();
+    Cancel();
+    if (CurrentPosition() < 0)
+        return;
+    const quint64 id = FView[size_t(CurrentPosition())]->Id;
+    RevertRecordId(id);
+    KeepCursorOn(FStore.ById.value(id));
+}
+
+void TCustomClientDataSet::CancelUpdates() {
+    CheckActive();
+    Cancel();
+    const quint64 current = CurrentPosition() >= 0 ? FView[size_t(CurrentPosition())]->Id : 0;
+    while (!FStore.Log.empty()) {
+        UndoChange(FStore.Log.back());
+        FStore.Log.pop_back();
+    }
+    KeepCursorOn(FStore.ById.value(current));
+}
+
+void TCustomClientDataSet::MergeChangeLog() {
+    CheckBrowseMode();
+    FStore.Log.clear();
+    for (const auto& r : FStore.Records) {
+        r->Status = usUnmodified;
+        r->Original.reset();
+    }
+}
+
+TUpdateStatus TCustomClientDataSet::UpdateStatus() const {
+    if (State() == dsInsert)
+        return usInserted;
+    return CurrentPosition() >= 0 ? FView[size_t(CurrentPosition())]->Status : usUnmodified;
+}
+
+std::vector<TPacketField> TCustomClientDataSet::DefinedFields() {
+    if (FieldDefs()->Count() == 0)
+        for (TField* f : Fields())
+            if (f->FieldKind() == fkData) {
+                const bool sized = IsTextFieldType(f->DataType()) || f->DataType() == ftBCD;
+                FieldDefs()->Add(f->FieldName(), f->DataType(), sized ? f->Size() : 0, f->Required());
+            }
+    if (FieldDefs()->Count() == 0)
+        DatabaseError(u"Missing field definitions"_s, this);
+    return FieldDefs()->ToPacketFields();
+}
+
+void TCustomClientDataSet::CreateDataSet() {
+    CheckInactive();
+    TStore store;
+    store.Fields = DefinedFields();
+    ReplaceStore(std::move(store));
+}
+
+// A resource holds no records: an in-memory dataset stored active opens empty.
+void TCustomClientDataSet::Loaded() {
+    FOpenEmpty = FProviderName.isEmpty();
+    try {
+        TDataSet::Loaded();
+    } catch (...) {
+        FOpenEmpty = false;
+        throw;
+    }
+    FOpenEmpty = false;
+}
+
+void TCustomClientDataSet::EmptyDataSet() {
+    CheckActive();
+    Cancel();
+    SetView({});
+    FStore.Records.clear();
+    FStore.ById.clear();
+    FStore.Log.clear();
+    Invalidate();
+    SetCurrentPosition(-1);
+}
+
+// Packets
+
+void TCustomClientDataSet::AppendRows(std::vector<TPacketRow>& Rows, const TRecord& Record, bool Deleted, bool ForDelta) const {
+    if (Deleted) {
+        if (Record.Status != usInserted)
+            Rows.push_back({rsDeleted, Record.Original ? *Record.Original : Record.Values});
+        return;
+    }
+    if (Record.Status == usInserted) {
+        Rows.push_back({rsInserted, Record.Values});
+        return;
+    }
+    if (Record.Status == usModified) {
+        TPacketRow changed{rsModified, TRecordValues(Record.Values.size())};
+        bool any = false;
+        for (size_t i = 0; i < Record.Values.size(); ++i)
+            if (!(Record.Values[i] == (*Record.Original)[i])) {
+                changed.Values[i] = Record.Values[i];
+                any = true;
+            }
+        if (any) {
+            Rows.push_back({rsOriginal, *Record.Original});
+            Rows.push_back(std::move(changed));
+            return;
+        }
+    }
+    if (!ForDelta)
+        Rows.push_back({rsUnmodified, Record.Values});
+}
+
+TDataPacket TCustomClientDataSet::DataPacket() const {
+    if (!FHasData)
+        DatabaseError(u"Cannot perform this operation on a closed dataset"_s, this);
+    TDataPacket packet;
+    packet.Fields = FStore.Fields;
+    packet.Rows.reserve(FStore.Records.size());
+    for (const auto& r : FStore.Records)
+        AppendRows(packet.Rows, *r, false, false);
+    for (const TChange& c : FStore.Log)
+        if (c.Deleted)
+            AppendRows(packet.Rows, *c.Deleted, true, false);
+    return packet;
+}
+
+void TCustomClientDataSet::SetDataPacket(TDataPacket Packet) { ReplaceStore(StoreOf(std::move(Packet))); }
+
+Variant TCustomClientDataSet::Data() const {
+    return Variant::FromString(QString::fromLatin1(WriteDataPacket(DataPacket())), varString);
+}
+
+void TCustomClientDataSet::SetData(const Variant& Value) {
+    if (IsNullish(Value)) {
+        Close();
+        return;
+    }
+    const QString text = Value.AsString();
+    SetDataPacket(ReadDataPacket(Value.VarType() == varString ? text.toLatin1() : text.toUtf8()));
+}
+
+QString TCustomClientDataSet::XMLData() const { return QString::fromUtf8(WriteDataPacket(DataPacket())); }
+
+void TCustomClientDataSet::SetXMLData(const QString& Value) { SetDataPacket(ReadDataPacket(Value.toUtf8())); }
+
+void TCustomClientDataSet::LoadFromFile(const QString& FileName) {
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(u"Cannot open file \"%1\". %2"_s.arg(FileName, file.errorString()));
+    SetDataPacket(ReadDataPacket(file.readAll()));
+}
+
+void TCustomClientDataSet::SaveToFile(const QString& FileName) const {
+    const QByteArray xml = WriteDataPacket(DataPacket());
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit())
+        throw EFCreateError(u"Cannot create file \"%1\". %2"_s.arg(FileName, file.errorString()));
+}
+
+const TCustomClientDataSet::TRecord* TCustomClientDataSet::FindChangedRecord(quint64 Id) const {
+    if (const TRecord* r = FStore.ById.value(Id))
+        return r;
+    for (auto it = FStore.Log.rbegin(); it != FStore.Log.rend(); ++it)
+        if (it->Id == Id && it->Deleted)
+            return it->Deleted.get();
+    return nullptr;
+}
+
+std::vector<quint64> TCustomClientDataSet::LoggedIds() const {
+    std::vector<quint64> ids;
+    QSet<quint64> seen;
+    for (const TChange& c : FStore.Log)
+        if (!seen.contains(c.Id)) {
+            seen.insert(c.Id);
+            ids.push_back(c.Id);
+        }
+    return ids;
+}
+
+TDataPacket TCustomClientDataSet::BuildDelta(std::vector<TDeltaEntry>& Entries) const {
+    TDataPacket delta;
+    delta.Fields = FStore.Fields;
+    delta.SetParam(u"DATASET_DELTA"_s, u"1"_s);
+    for (quint64 id : LoggedIds()) {
+        const bool deleted = !FStore.ById.contains(id);
+        const TRecord* r = FindChangedRecord(id);
+        if (!r)
+            continue;
+        const size_t before = delta.Rows.size();
+        AppendRows(delta.Rows, *r, deleted, true);
+        if (delta.Rows.size() > before)
+            Entries.push_back({id, deleted ? ukDelete : r->Status == usInserted ? ukInsert : ukModify, int(before)});
+    }
+    return delta;
+}
+
+TDataPacket TCustomClientDataSet::Delta() const {
+    if (!FHasData)
+        DatabaseError(u"Cannot perform this operation on a closed dataset"_s, this);
+    std::vector<TDeltaEntry> entries;
+    return BuildDelta(entries);
+}
+
+QByteArray TCustomClientDataSet::DeltaXML() const { return WriteDataPacket(Delta()); }
+
+// Remote
+
+IAppServerProvider* TCustomClientDataSet::Server() const {
+    if (FProviderName.isEmpty())
+        DatabaseError(u"Missing data provider or data packet"_s, this);
+    if (!FRemoteServer)
+        DatabaseError(u"Remote server is not assigned"_s, this);
+    return FRemoteServer->GetServer();
+}
+
+void TCustomClientDataSet::AssignOutputParams(const TParamList& Params) {
+    for (const TParamValue& v : Params) {
+        if (v.ParamType != ptOutput && v.ParamType != ptInputOutput && v.ParamType != ptResult)
+            continue;
+        TParam* p = FParams->FindParam(v.Name);
+        if (!p)
+            p = FParams->CreateParam(v.DataType, v.Name, v.ParamType);
+        p->SetValue(v.Value);
+    }
+}
+
+void TCustomClientDataSet::FetchParams() { FParams->Assign(Server()->GetParams(FProviderName)); }
+
+void TCustomClientDataSet::Execute() {
+    TParamList params = FParams->ToList();
+    Server()->Execute(FProviderName, FCommandText, params);
+    AssignOutputParams(params);
+}
+
+void TCustomClientDataSet::InternalRefresh() {
+    if (FProviderName.isEmpty())
+        return;
+    if (ChangeCount() > 0)
+        DatabaseError(u"Must apply updates before refreshing data"_s, this);
+    TParamList params = FParams->ToList();
+    TStore store = StoreOf(Server()->GetRecords(FProviderName, FCommandText, params));
+    if (store.Fields != FStore.Fields)
+        DatabaseError(u"The refreshed data does not fit the dataset's fields"_s, this);
+    AssignOutputParams(params);
+    SetView({});
+    FStore = std::move(store);
+    Invalidate();
+    RebuildView();
+}
+
+void TCustomClientDataSet::MergeIds(const std::vector<quint64>& Ids) {
+    const QSet<quint64> ids(Ids.begin(), Ids.end());
+    std::erase_if(FStore.Log, [&](const TChange& c) { return ids.contains(c.Id); });
+    for (quint64 id : Ids)
+        if (TRecord* r = FStore.ById.value(id)) {
+            r->Status = usUnmodified;
+            r->Original.reset();
+        }
+}
+
+int TCustomClientDataSet::ApplyUpdates(int MaxErrors) {
+    CheckActive();
+    CheckBrowseMode();
+    std::vector<TDeltaEntry> entries;
+    const TDataPacket delta = BuildDelta(entries);
+    std::vector<quint64> logged = LoggedIds();
+    if (entries.empty()) {
+        MergeIds(logged);
+        return 0;
+    }
+    const TApplyUpdatesResult result = Server()->ApplyUpdates(FProviderName, delta, MaxErrors);
+    // Past MaxErrors the server applied nothing: every change stays pending.
+    if (MaxErrors < 0 || result.ErrorCount <= MaxErrors) {
+        QSet<quint64> failed;
+        for (const TUpdateErrorInfo& e : result.Errors)
+            for (const TDeltaEntry& d : entries)
+                if (d.Row == e.RowIndex)
+                    failed.insert(d.Id);
+        std::erase_if(logged, [&](quint64 id) { return failed.contains(id); });
+        MergeIds(logged);
+    }
+    Reconcile(result, entries, delta);
+    return result.ErrorCount;
+}
+
+void TCustomClientDataSet::Reconcile(const TApplyUpdatesResult& Result, const std::vector<TDeltaEntry>& Entries,
+                                     const TDataPacket& Delta) {
+    for (const TUpdateErrorInfo& e : Result.Errors) {
+        const auto entry = std::find_if(Entries.begin(), Entries.end(), [&](const TDeltaEntry& d) { return d.Row == e.RowIndex; });
+        if (entry == Entries.end())
+            continue;
+        const TRecord* r = FindChangedRecord(entry->Id);
+        if (!r)
+            continue;
+        const TUpdateKind kind = entry->Kind;
+        EReconcileError error(e.Message, e.ErrorCode, kind, Delta.Fields,
+                              kind == ukInsert ? TRecordValues() : r->Original ? *r->Original : r->Values,
+                              kind == ukDelete ? TRecordValues() : r->Values, e.CurValues);
+        // A handler that left an edit open keeps the cursor where the edit is.
+        if (State() == dsBrowse && r->View >= 0)
+            SetCurrentPosition(r->View);
+        TReconcileAction action = raSkip;
+        OnReconcileError(this, &error, kind, action);
+        if (action == raAbort)
+            return;
+        ApplyReconcileAction(action, entry->Id, e.CurValues);
+    }
+}
+
+void TCustomClientDataSet::ApplyReconcileAction(TReconcileAction Action, quint64 Id, const std::vector<Variant>& CurValues) {
+    const bool current = CurValues.size() == FStore.Fields.size();
+    switch (Action) {
+    case raCancel:
+    case raRefresh: {
+        Cancel();
+        RevertRecordId(Id);
+        TRecord* r = FStore.ById.value(Id);
+        if (Action == raRefresh && current && r)
+            r->Values = CurValues;
+        KeepCursorOn(r);
+        break;
+    }
+    case raMerge:
+        // The server's record becomes the original the change is applied against next time.
+        if (TRecord* r = FindChangedRecord(Id); r && current && r->Status != usInserted) {
+            r->Original = std::make_shared<const TRecordValues>(CurValues);
+            if (r->Status == usUnmodified)
+                r->Status = usModified;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace vcl

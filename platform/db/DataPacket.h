@@ -1,0 +1,94 @@
+#pragma once
+#include "platform/db/FieldTypes.h"
+#include "platform/rtl/Variants.h"
+
+#include <QByteArray>
+#include <QString>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vcl {
+
+// The XML data packet in which datasets travel between the application server and client datasets:
+//
+//   <DATAPACKET Version="2.0">
+//     <METADATA>
+//       <FIELDS><FIELD attrname="NAME" fieldtype="string" WIDTH="25" required="true"/>...</FIELDS>
+//       <PARAMS LCID="3082" DATASET_DELTA="1"/>
+//     </METADATA>
+//     <ROWDATA><ROW RowState="4" NAME="..."/>...</ROWDATA>
+//   </DATAPACKET>
+//
+// A row carries one attribute per non-null field; an absent attribute is Null.
+//
+// Deltas (PARAMS DATASET_DELTA="1") mark every row with RowState, a combination of TRowState bits:
+//   inserted  RowState="4", all values of the new row;
+//   deleted   RowState="2", the original values of the row;
+//   modified  two rows in sequence: RowState="1" with all original values, then RowState="8" with the
+//             changed fields only. In a row with the modified bit an absent attribute is Empty
+//             (unchanged); a field changed to Null is named in the row's NullFields attribute (a
+//             space-separated list of field names), which the public format lacks.
+//
+// Value texts, independent of the process format settings:
+//   integers in decimal; r8 in the shortest form that reads back exactly, with "." ("1e+20" style
+//   exponents accepted); currency (r8 Money) and BCD (fixed) as exact decimals of the four-decimal
+//   currency type; booleans "TRUE"/"FALSE"; date "yyyymmdd"; time "hh:nn:sszzz"; dateTime and
+//   SQLdateTime "yyyymmddThh:nn:sszzz" (the milliseconds are optional when read);
+//   bin.hex fields as base64: Text memos as UTF-8, WideText memos as UTF-16LE, blobs as they are.
+// string.uni WIDTH counts bytes (two per character); TPacketField::Size counts characters.
+
+// Row attributes that are not fields; no field may carry these names.
+inline constexpr char RowStateAttribute[] = "RowState";
+inline constexpr char NullFieldsAttribute[] = "NullFields";
+
+enum TRowState : int {
+    rsUnmodified = 0,
+    rsOriginal = 1,
+    rsDeleted = 2,
+    rsInserted = 4,
+    rsModified = 8,
+};
+
+struct TPacketField {
+    QString Name;
+    TFieldType DataType = ftUnknown;
+    int Size = 0;       // characters of a string; decimals of a BCD; WIDTH of a blob
+    int Precision = 0;  // digits of a BCD
+    bool Required = false;
+    bool ReadOnly = false;
+
+    friend bool operator==(const TPacketField&, const TPacketField&) = default;
+};
+
+// Values by field index, as the reader makes them: strings and memos varUString; blobs and graphics
+// varString holding one character per byte (the writer also takes a variant array of bytes); dates
+// and times varDate; BCD and currency varCurrency; small integers varSmallint, integers and words
+// varInteger, large integers varInt64; floats varDouble; Booleans varBoolean. The writer converts any
+// variant that converts to the field's kind.
+struct TPacketRow {
+    int RowState = rsUnmodified;
+    std::vector<Variant> Values;
+};
+
+struct TDataPacket {
+    std::vector<TPacketField> Fields;
+    std::vector<std::pair<QString, QString>> Params;  // PARAMS attributes, in packet order
+    std::vector<TPacketRow> Rows;
+
+    int IndexOfField(const QString& Name) const;  // letter case ignored; -1 when absent
+    QString Param(const QString& Name) const;     // empty when absent
+    void SetParam(const QString& Name, const QString& Value);
+    bool IsDelta() const;
+};
+
+// The fieldtype and SUBTYPE texts of a field kind.
+struct TPacketType {
+    std::string_view FieldType;
+    std::string_view SubType;  // empty for none
+};
+
+TPacketType PacketTypeOf(TFieldType DataType);  // raises EDatabaseError for ftUnknown
+TFieldType FieldTypeOf(std::string_view FieldType, std::string_view SubType);  // ftUnknown when none
+
+}  // namespace vcl
