@@ -14,14 +14,16 @@ function(velkor_library target)
     BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
 endfunction()
 
-# velkor_tests(<target> [DEPENDS <libs>...] [MAIN <source>])
-# One GoogleTest executable from the *Test.cpp files of the calling folder, registered with CTest.
+# velkor_tests(<target> [WIDGETS] [DEPENDS <libs>...] [FIXTURES <ctest fixtures>...])
+# One GoogleTest executable from the sources of the calling folder, registered with CTest.
+# WIDGETS: the tests run inside a QApplication (offscreen unless QT_QPA_PLATFORM says otherwise).
 function(velkor_tests target)
-  cmake_parse_arguments(A "" "MAIN" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "WIDGETS" "" "DEPENDS;FIXTURES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_executable(${target} ${srcs} ${A_MAIN})
-  if(A_MAIN)
-    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock ${A_DEPENDS})
+  add_executable(${target} ${srcs})
+  if(A_WIDGETS)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/QtTestMain.cpp)
+    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Qt6::Widgets ${A_DEPENDS})
   else()
     target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${A_DEPENDS})
   endif()
@@ -29,8 +31,11 @@ function(velkor_tests target)
                                                VELKOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${target} PROPERTIES BUILD_RPATH ${VELKOR_LIB_DIR})
   include(GoogleTest)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(A_FIXTURES)
+    list(APPEND properties FIXTURES_REQUIRED "${A_FIXTURES}")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
 
 # velkor_fuzzer(<name> <source> DEPENDS <libs>...): a libFuzzer target, built by the fuzz_all target.

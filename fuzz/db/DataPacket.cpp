@@ -20,9 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;  // a name or text the writer refuses (a control character read from a reference)
     }
     const vcl::TDataPacket again = vcl::ReadDataPacket(xml);
-    if (again.Fields != packet.Fields || again.Rows.size() != packet.Rows.size()) std::abort();
-    for (size_t r = 0; r < packet.Rows.size(); ++r)
-        if (!(again.Rows[r].Values == packet.Rows[r].Values) || again.Rows[r].RowState != packet.Rows[r].RowState)
-            std::abort();
+    if (!(again == packet)) std::abort();
     return 0;
 }

@@ -2,6 +2,9 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <bit>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace vcl {
@@ -54,9 +57,139 @@ TFieldType FieldTypeOf(std::string_view FieldType, std::string_view SubType) {
     return first;
 }
 
+bool IsTextKind(TFieldType DataType) {
+    switch (DataType) {
+        case ftString:
+        case ftFixedChar:
+        case ftWideString:
+        case ftMemo:
+        case ftWideMemo:
+        case ftBlob:
+        case ftGraphic: return true;
+        default: return false;
+    }
+}
+
+namespace {
+
+qint64 RangedInteger(const Variant& v, qint64 low, qint64 high) {
+    const qint64 n = v.AsInt64();
+    if (n < low || n > high) throw EDatabaseError(u"Value %1 is out of range"_s.arg(n));
+    return n;
+}
+
+// Blobs travel in a variant as the platform's byte strings, one character per byte; a variant array
+// of bytes is taken too.
+QString BlobBytes(const Variant& v) {
+    QString bytes;
+    if (VarIsArray(v)) {
+        for (int i = VarArrayLowBound(v); i <= VarArrayHighBound(v); ++i) {
+            const qint32 b = v[i].AsInteger();
+            if (b < 0 || b > 255) throw EDatabaseError(u"Blob element %1 is not a byte"_s.arg(b));
+            bytes += QChar(b);
+        }
+        return bytes;
+    }
+    bytes = v.AsString();
+    for (const QChar c : bytes)
+        if (c.unicode() > 0xFF) throw EDatabaseError(u"Blob text holds a character beyond one byte"_s);
+    return bytes;
+}
+
+qint64 Number(TFieldType DataType, const Variant& v) {
+    switch (DataType) {
+        case ftSmallint: return RangedInteger(v, -32768, 32767);
+        case ftInteger: return RangedInteger(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+        case ftWord: return RangedInteger(v, 0, 65535);
+        case ftLargeint: return v.AsInt64();
+        case ftFloat: return std::bit_cast<qint64>(v.AsDouble());
+        case ftDate:
+        case ftTime:
+        case ftDateTime:
+        case ftTimeStamp: return std::bit_cast<qint64>(v.AsDate());
+        case ftCurrency:
+        case ftBCD: return v.AsCurrency().Scaled();
+        case ftBoolean: return v.AsBoolean() ? 1 : 0;
+        default: PacketTypeOf(DataType);  // raises for a kind no packet carries
+    }
+    return 0;
+}
+
+}  // namespace
+
+TDataPacket::TDataPacket(std::vector<TPacketField> Fields) : FFields(std::move(Fields)), FColumns(FFields.size()) {}
+
+Variant TDataPacket::Value(size_t Row, size_t Field) const {
+    const TPacketColumn& c = FColumns[Field];
+    if (c.States[Row] == TPacketColumn::Empty) return Unassigned();
+    if (c.States[Row] == TPacketColumn::Null) return Null();
+    const TFieldType type = FFields[Field].DataType;
+    if (IsTextKind(type))
+        return type == ftBlob || type == ftGraphic ? Variant::FromString(c.Texts[Row], varString) : Variant(c.Texts[Row]);
+    const qint64 n = c.Numbers[Row];
+    switch (type) {
+        case ftSmallint: return Variant(short(n));
+        case ftInteger:
+        case ftWord: return Variant(int(n));
+        case ftLargeint: return Variant(static_cast<long long>(n));
+        case ftFloat: return Variant(std::bit_cast<double>(n));
+        case ftCurrency:
+        case ftBCD: return Variant(Currency::FromScaled(n));
+        case ftBoolean: return Variant(n != 0);
+        default: return Variant::FromDate(std::bit_cast<double>(n));
+    }
+}
+
+void TDataPacket::SetValue(size_t Row, size_t Field, const Variant& Value) {
+    TPacketColumn& c = FColumns[Field];
+    if (VarIsEmpty(Value) || VarIsNull(Value)) {
+        c.States[Row] = VarIsEmpty(Value) ? TPacketColumn::Empty : TPacketColumn::Null;
+        return;
+    }
+    const TPacketField& f = FFields[Field];
+    try {
+        if (IsTextKind(f.DataType))
+            c.Texts[Row] = f.DataType == ftBlob || f.DataType == ftGraphic ? BlobBytes(Value) : Value.AsString();
+        else
+            c.Numbers[Row] = Number(f.DataType, Value);
+    } catch (const Exception& E) {
+        throw EDatabaseError(u"Invalid value for field %1: %2"_s.arg(f.Name, E.Message()));
+    }
+    c.States[Row] = TPacketColumn::Valued;
+}
+
+void TDataPacket::AppendEmptyRows(size_t Count) {
+    const size_t rows = RowCount() + Count;
+    FRowStates.resize(rows, rsUnmodified);
+    for (size_t i = 0; i < FFields.size(); ++i) {
+        TPacketColumn& c = FColumns[i];
+        c.States.resize(rows, TPacketColumn::Empty);
+        if (IsTextKind(FFields[i].DataType)) c.Texts.resize(rows);
+        else c.Numbers.resize(rows);
+    }
+}
+
+void TDataPacket::AppendRow(int RowState, const std::vector<Variant>& Values) {
+    if (Values.size() != FFields.size())
+        throw EDatabaseError(u"A data packet row of %1 values for %2 fields"_s.arg(Values.size()).arg(FFields.size()));
+    AppendEmptyRows(1);
+    FRowStates.back() = RowState;
+    try {
+        for (size_t i = 0; i < Values.size(); ++i) SetValue(RowCount() - 1, i, Values[i]);
+    } catch (...) {
+        FRowStates.pop_back();
+        for (TPacketColumn& c : FColumns) {
+            c.States.pop_back();
+            if (c.Texts.size() > FRowStates.size()) c.Texts.pop_back();
+            if (c.Numbers.size() > FRowStates.size()) c.Numbers.pop_back();
+        }
+        throw;
+    }
+}
+
 int TDataPacket::IndexOfField(const QString& Name) const {
-    for (size_t i = 0; i < Fields.size(); ++i)
-        if (Fields[i].Name.compare(Name, Qt::CaseInsensitive) == 0) return int(i);
+    for (size_t i = 0; i < FFields.size(); ++i)
+        if (FFields[i].Name.compare(Name, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 

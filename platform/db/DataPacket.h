@@ -61,25 +61,56 @@ struct TPacketField {
     friend bool operator==(const TPacketField&, const TPacketField&) = default;
 };
 
-// Values by field index, as the reader makes them: strings and memos varUString; blobs and graphics
-// varString holding one character per byte (the writer also takes a variant array of bytes); dates
-// and times varDate; BCD and currency varCurrency; small integers varSmallint, integers and words
-// varInteger, large integers varInt64; floats varDouble; Booleans varBoolean. The writer converts any
-// variant that converts to the field's kind.
-struct TPacketRow {
-    int RowState = rsUnmodified;
-    std::vector<Variant> Values;
+// The cells of one field, a state per row and the value in its kind's raw form: integers, Booleans
+// (0 or 1) and currency and BCD (scaled by 10,000) in Numbers; floats, dates and times as the bits of
+// their double in Numbers; strings, memos and blobs (one character per byte) in Texts.
+struct TPacketColumn {
+    enum TState : quint8 { Empty, Null, Valued };
+    std::vector<quint8> States;
+    std::vector<qint64> Numbers;  // one per row for the kinds kept as numbers
+    std::vector<QString> Texts;   // one per row for the kinds kept as texts
+
+    friend bool operator==(const TPacketColumn&, const TPacketColumn&) = default;
 };
 
-struct TDataPacket {
-    std::vector<TPacketField> Fields;
-    std::vector<std::pair<QString, QString>> Params;  // PARAMS attributes, in packet order
-    std::vector<TPacketRow> Rows;
+bool IsTextKind(TFieldType DataType);  // kept in TPacketColumn::Texts
 
+// A packet in memory, field by field. Values as variants: strings and memos varUString; blobs and
+// graphics varString holding one character per byte (a variant array of bytes is taken too);
+// dates and times varDate; BCD and currency varCurrency; small integers varSmallint, integers and
+// words varInteger, large integers varInt64; floats varDouble; Booleans varBoolean. A value is
+// converted to its field's kind when it is set.
+class TDataPacket {
+public:
+    TDataPacket() = default;
+    explicit TDataPacket(std::vector<TPacketField> Fields);
+
+    const std::vector<TPacketField>& Fields() const { return FFields; }
     int IndexOfField(const QString& Name) const;  // letter case ignored; -1 when absent
-    QString Param(const QString& Name) const;     // empty when absent
+
+    std::vector<std::pair<QString, QString>> Params;  // PARAMS attributes, in packet order
+    QString Param(const QString& Name) const;         // empty when absent
     void SetParam(const QString& Name, const QString& Value);
     bool IsDelta() const;
+
+    size_t RowCount() const { return FRowStates.size(); }
+    const std::vector<int>& RowStates() const { return FRowStates; }  // TRowState bits
+    const std::vector<TPacketColumn>& Columns() const { return FColumns; }
+    Variant Value(size_t Row, size_t Field) const;
+    // Conversion failures raise EDatabaseError naming the field.
+    void SetValue(size_t Row, size_t Field, const Variant& Value);
+    void AppendRow(int RowState, const std::vector<Variant>& Values);
+    // Rows of Empty cells, for readers that fill the columns themselves.
+    void AppendEmptyRows(size_t Count);
+    TPacketColumn& Column(size_t Field) { return FColumns[Field]; }
+    void SetRowState(size_t Row, int RowState) { FRowStates[Row] = RowState; }
+
+    friend bool operator==(const TDataPacket&, const TDataPacket&) = default;
+
+private:
+    std::vector<TPacketField> FFields;
+    std::vector<int> FRowStates;
+    std::vector<TPacketColumn> FColumns;
 };
 
 // The fieldtype and SUBTYPE texts of a field kind.

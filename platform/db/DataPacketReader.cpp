@@ -6,7 +6,6 @@
 #include <pugixml.hpp>
 #include <charconv>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -80,9 +79,10 @@ public:
         FTexts.resize(Fields.size());
     }
 
-    TPacketRow Read(const pugi::xml_node& node, size_t number) {
-        TPacketRow row;
-        row.Values.resize(FFields.size());
+    // Fills the row's state and values in the packet.
+    void Read(const pugi::xml_node& node, size_t row, TDataPacket& packet) {
+        const size_t number = row + 1;
+        int state = rsUnmodified;
         std::string_view nulls;
         bool hasNulls = false;
         size_t next = 0;
@@ -92,13 +92,14 @@ public:
             const int index = Find(name, next);
             if (index >= 0) {
                 next = size_t(index) + 1;
-                Variant& v = row.Values[size_t(index)];
-                if (!VarIsEmpty(v)) Fail(number, u"field %1 appears twice"_s.arg(FFields[size_t(index)].Name));
-                if (!ReadValue(size_t(index), value, v))
+                TPacketColumn& column = packet.Column(size_t(index));
+                if (column.States[row] != TPacketColumn::Empty)
+                    Fail(number, u"field %1 appears twice"_s.arg(FFields[size_t(index)].Name));
+                if (!ReadValue(size_t(index), value, column, row))
                     Fail(number, u"invalid value \"%1\" for field %2"_s.arg(Text(value), FFields[size_t(index)].Name));
             } else if (std::strcmp(name, RowStateAttribute) == 0) {
-                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), row.RowState);
-                if (ec != std::errc() || end != value.data() + value.size() || row.RowState < 0)
+                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), state);
+                if (ec != std::errc() || end != value.data() + value.size() || state < 0)
                     Fail(number, u"invalid RowState \"%1\""_s.arg(Text(value)));
             } else if (std::strcmp(name, NullFieldsAttribute) == 0) {
                 nulls = value;
@@ -107,22 +108,25 @@ public:
                 Fail(number, u"unknown field %1"_s.arg(Text(name)));
             }
         }
-        if (row.RowState & rsModified) {
-            MarkNulls(row, nulls, number);
+        if (state & rsModified) {
+            MarkNulls(packet, row, nulls, number);
         } else {
             if (hasNulls) Fail(number, u"NullFields outside a modified row"_s);
-            for (Variant& v : row.Values)
-                if (VarIsEmpty(v)) v = Null();
+            for (size_t i = 0; i < FFields.size(); ++i) {
+                quint8& cell = packet.Column(i).States[row];
+                if (cell == TPacketColumn::Empty) cell = TPacketColumn::Null;
+            }
         }
-        return row;
+        packet.SetRowState(row, state);
     }
 
 private:
     // Texts repeat down a column (company, employee, contract, concept names): equal texts share one
     // string, up to a bound of distinct texts per field.
-    bool ReadValue(size_t index, std::string_view text, Variant& v) {
+    bool ReadValue(size_t index, std::string_view text, TPacketColumn& column, size_t row) {
         const TFieldType type = FFields[index].DataType;
-        if (type != ftString && type != ftFixedChar && type != ftWideString) return ReadPacketValue(type, text, v);
+        if (type != ftString && type != ftFixedChar && type != ftWideString)
+            return ReadPacketValue(type, text, column, row);
         Shared& shared = FTexts[index];
         if (text != shared.LastText) {
             if (const auto found = shared.Texts.find(text); found != shared.Texts.end()) {
@@ -133,7 +137,8 @@ private:
             }
             shared.LastText = text;
         }
-        v = Variant(shared.Last);
+        column.Texts[row] = shared.Last;
+        column.States[row] = TPacketColumn::Valued;
         return true;
     }
 
@@ -150,7 +155,7 @@ private:
         return *name == 0;
     }
 
-    void MarkNulls(TPacketRow& row, std::string_view list, size_t number) const {
+    void MarkNulls(TDataPacket& packet, size_t row, std::string_view list, size_t number) const {
         while (!list.empty()) {
             const size_t blank = list.find(' ');
             const std::string_view name = list.substr(0, blank);
@@ -158,9 +163,9 @@ private:
             if (name.empty()) continue;
             const int index = Find(std::string(name).c_str(), 0);
             if (index < 0) Fail(number, u"unknown field %1 in NullFields"_s.arg(Text(name)));
-            if (!VarIsEmpty(row.Values[size_t(index)]))
-                Fail(number, u"field %1 is both null and valued"_s.arg(Text(name)));
-            row.Values[size_t(index)] = Null();
+            quint8& cell = packet.Column(size_t(index)).States[row];
+            if (cell != TPacketColumn::Empty) Fail(number, u"field %1 is both null and valued"_s.arg(Text(name)));
+            cell = TPacketColumn::Null;
         }
     }
 
@@ -191,21 +196,21 @@ TDataPacket ReadDataPacket(const char* Data, size_t Size) {
     const pugi::xml_node fields = metadata.child("FIELDS");
     if (!fields) Invalid(u"FIELDS is missing"_s);
 
-    TDataPacket packet;
-    packet.Fields = ReadFields(fields);
+    TDataPacket packet(ReadFields(fields));
     for (const pugi::xml_attribute& a : metadata.child("PARAMS").attributes())
         packet.Params.emplace_back(Text(a.name()), Text(a.value()));
 
-    RowReader rows(packet.Fields);
+    RowReader rows(packet.Fields());
     const pugi::xml_node rowdata = root.child("ROWDATA");
-    packet.Rows.reserve(size_t(std::distance(rowdata.begin(), rowdata.end())));
-    size_t number = 0;
+    size_t count = 0;
     for (const pugi::xml_node& node : rowdata.children()) {
         if (node.type() != pugi::node_element) continue;
-        ++number;
         if (std::strcmp(node.name(), "ROW") != 0) Invalid(u"unexpected element %1 in ROWDATA"_s.arg(Text(node.name())));
-        packet.Rows.push_back(rows.Read(node, number));
+        ++count;
     }
+    packet.AppendEmptyRows(count);
+    size_t row = 0;
+    for (const pugi::xml_node& node : rowdata.children("ROW")) rows.Read(node, row++, packet);
     return packet;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -154,14 +155,12 @@ bool ReadWideText(const QByteArray& bytes, QString& out) {
 }
 
 template <class T>
-bool ReadRanged(std::string_view s, Variant& value) {
+bool ReadRanged(std::string_view s, qint64& value) {
     T n;
     if (!ReadInteger(s, n)) return false;
-    value = Variant(n);
+    value = n;
     return true;
 }
-
-QByteArray Number(qint64 n) { return QByteArray::number(n); }
 
 QByteArray DoubleText(double d) {
     if (!std::isfinite(d)) throw EDatabaseError(u"Invalid floating point value %1"_s.arg(d));
@@ -188,12 +187,6 @@ QByteArray CurrencyText(Currency c) {
     return text;
 }
 
-qint64 RangedInteger(const Variant& v, qint64 low, qint64 high) {
-    const qint64 n = v.AsInt64();
-    if (n < low || n > high) throw EDatabaseError(u"Value %1 is out of range"_s.arg(n));
-    return n;
-}
-
 QByteArray DateText(TDateTime value) {
     quint16 y, m, d;
     DecodeDate(value, y, m, d);
@@ -209,122 +202,102 @@ QByteArray TimeText(TDateTime value) {
     return QByteArray(buf, std::snprintf(buf, sizeof buf, "%02d:%02d:%02d%03d", h, n, sec, z));
 }
 
-// Blobs travel in a variant as the platform's byte strings, one character per byte; a variant array
-// of bytes is taken too.
-QByteArray BlobBytes(const Variant& v) {
-    QByteArray bytes;
-    if (VarIsArray(v)) {
-        for (int i = VarArrayLowBound(v); i <= VarArrayHighBound(v); ++i) {
-            const qint32 b = v[i].AsInteger();
-            if (b < 0 || b > 255) throw EDatabaseError(u"Blob element %1 is not a byte"_s.arg(b));
-            bytes += char(b);
-        }
-        return bytes;
-    }
-    const QString text = v.AsString();
-    for (const QChar c : text)
-        if (c.unicode() > 0xFF) throw EDatabaseError(u"Blob text holds a character beyond one byte"_s);
-    return text.toLatin1();
-}
-
 }  // namespace
 
-bool ReadPacketValue(TFieldType DataType, std::string_view s, Variant& Value) {
+bool ReadPacketValue(TFieldType DataType, std::string_view s, TPacketColumn& Column, size_t Row) {
+    qint64 n = 0;
+    bool read = false;
     switch (DataType) {
-        case ftSmallint: return ReadRanged<qint16>(s, Value);
-        case ftInteger: return ReadRanged<qint32>(s, Value);
-        case ftLargeint: return ReadRanged<qint64>(s, Value);
-        case ftWord: {
-            quint16 n;
-            if (!ReadInteger(s, n)) return false;
-            Value = Variant(qint32(n));
-            return true;
-        }
+        case ftSmallint: read = ReadRanged<qint16>(s, n); break;
+        case ftInteger: read = ReadRanged<qint32>(s, n); break;
+        case ftLargeint: read = ReadRanged<qint64>(s, n); break;
+        case ftWord: read = ReadRanged<quint16>(s, n); break;
         case ftFloat: {
             double d;
-            if (!ReadDouble(s, d)) return false;
-            Value = Variant(d);
-            return true;
+            read = ReadDouble(s, d);
+            n = std::bit_cast<qint64>(d);
+            break;
         }
         case ftCurrency:
         case ftBCD: {
             Currency c;
-            if (!ReadCurrency(s, c)) return false;
-            Value = Variant(c);
-            return true;
+            read = ReadCurrency(s, c);
+            n = c.Scaled();
+            break;
         }
         case ftBoolean: {
-            bool b;
-            if (!ReadBoolean(s, b)) return false;
-            Value = Variant(b);
-            return true;
+            bool b = false;
+            read = ReadBoolean(s, b);
+            n = b;
+            break;
         }
         case ftDate:
         case ftTime:
         case ftDateTime:
         case ftTimeStamp: {
             TDateTime date = 0, time = 0;
-            const bool read = DataType == ftDate   ? ReadDate(s, date)
-                              : DataType == ftTime ? ReadTime(s, time)
-                                                   : s.size() > 9 && s[8] == 'T' && ReadDate(s.substr(0, 8), date) &&
-                                                         ReadTime(s.substr(9), time);
-            if (!read) return false;
-            Value = Variant::FromDate(ComposeDateTime(date, time));
-            return true;
+            read = DataType == ftDate   ? ReadDate(s, date)
+                   : DataType == ftTime ? ReadTime(s, time)
+                                        : s.size() > 9 && s[8] == 'T' && ReadDate(s.substr(0, 8), date) &&
+                                              ReadTime(s.substr(9), time);
+            n = std::bit_cast<qint64>(ComposeDateTime(date, time));
+            break;
         }
         case ftString:
         case ftFixedChar:
         case ftWideString:
-            Value = Variant(QString::fromUtf8(s.data(), qsizetype(s.size())));
-            return true;
+            Column.Texts[Row] = QString::fromUtf8(s.data(), qsizetype(s.size()));
+            read = true;
+            break;
         case ftMemo:
-        case ftWideMemo: {
-            QByteArray bytes;
-            if (!ReadBase64(s, bytes)) return false;
-            QString text;
-            if (DataType == ftMemo) text = QString::fromUtf8(bytes);
-            else if (!ReadWideText(bytes, text)) return false;
-            Value = Variant(text);
-            return true;
-        }
+        case ftWideMemo:
         case ftBlob:
         case ftGraphic: {
             QByteArray bytes;
             if (!ReadBase64(s, bytes)) return false;
-            Value = Variant::FromString(QString::fromLatin1(bytes), varString);
-            return true;
+            QString& text = Column.Texts[Row];
+            if (DataType == ftWideMemo) {
+                read = ReadWideText(bytes, text);
+            } else {
+                text = DataType == ftMemo ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);  // a blob: a character per byte
+                read = true;
+            }
+            break;
         }
         case ftUnknown: break;
     }
-    return false;
+    if (!read) return false;
+    if (!IsTextKind(DataType)) Column.Numbers[Row] = n;
+    Column.States[Row] = TPacketColumn::Valued;
+    return true;
 }
 
-QByteArray PacketValueText(TFieldType DataType, const Variant& v) {
+QByteArray PacketValueText(TFieldType DataType, const TPacketColumn& Column, size_t Row) {
+    const qint64 n = IsTextKind(DataType) ? 0 : Column.Numbers[Row];
     switch (DataType) {
-        case ftSmallint: return Number(RangedInteger(v, -32768, 32767));
+        case ftSmallint:
         case ftInteger:
-            return Number(RangedInteger(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
-        case ftWord: return Number(RangedInteger(v, 0, 65535));
-        case ftLargeint: return Number(v.AsInt64());
-        case ftFloat: return DoubleText(v.AsDouble());
+        case ftWord:
+        case ftLargeint: return QByteArray::number(n);
+        case ftFloat: return DoubleText(std::bit_cast<double>(n));
         case ftCurrency:
-        case ftBCD: return CurrencyText(v.AsCurrency());
-        case ftBoolean: return v.AsBoolean() ? "TRUE" : "FALSE";
-        case ftDate: return DateText(v.AsDate());
-        case ftTime: return TimeText(v.AsDate());
+        case ftBCD: return CurrencyText(Currency::FromScaled(n));
+        case ftBoolean: return n ? "TRUE" : "FALSE";
+        case ftDate: return DateText(std::bit_cast<double>(n));
+        case ftTime: return TimeText(std::bit_cast<double>(n));
         case ftDateTime:
-        case ftTimeStamp: return DateText(v.AsDate()) + 'T' + TimeText(v.AsDate());
+        case ftTimeStamp: return DateText(std::bit_cast<double>(n)) + 'T' + TimeText(std::bit_cast<double>(n));
         case ftString:
         case ftFixedChar:
-        case ftWideString: return v.AsString().toUtf8();
-        case ftMemo: return v.AsString().toUtf8().toBase64();
+        case ftWideString: return Column.Texts[Row].toUtf8();
+        case ftMemo: return Column.Texts[Row].toUtf8().toBase64();
         case ftWideMemo: {
             QStringEncoder encode(QStringEncoder::Utf16LE, QStringEncoder::Flag::Stateless);
-            QByteArray bytes = encode(v.AsString());
+            QByteArray bytes = encode(Column.Texts[Row]);
             return bytes.toBase64();
         }
         case ftBlob:
-        case ftGraphic: return BlobBytes(v).toBase64();
+        case ftGraphic: return Column.Texts[Row].toLatin1().toBase64();
         case ftUnknown: PacketTypeOf(DataType);  // raises
     }
     return {};

@@ -1,6 +1,5 @@
 #pragma once
-#include "platform/db/FieldTypes.h"
-#include "platform/rtl/Variants.h"
+#include "platform/db/DataPacket.h"
 
 #include <QByteArray>
 #include <string_view>
@@ -9,11 +8,12 @@ namespace vcl {
 
 // The attribute texts of values in a data packet (the forms are listed in DataPacket.h).
 
-// Reads the text of a value of the kind; false when the text is not one.
-bool ReadPacketValue(TFieldType DataType, std::string_view Text, Variant& Value);
+// Reads the text of a value of the kind into the column's cell of the row (and marks it valued);
+// false when the text is not one.
+bool ReadPacketValue(TFieldType DataType, std::string_view Text, TPacketColumn& Column, size_t Row);
 
-// The text of a non-null value, UTF-8 and not yet escaped; raises EDatabaseError or the variant's
-// conversion error when the value does not fit the kind.
-QByteArray PacketValueText(TFieldType DataType, const Variant& Value);
+// The text of the valued cell, UTF-8 and not yet escaped; raises EDatabaseError when the format has
+// no text for it (a float that is not finite, a date outside the years 1 to 9999).
+QByteArray PacketValueText(TFieldType DataType, const TPacketColumn& Column, size_t Row);
 
 }  // namespace vcl

@@ -23,10 +23,10 @@ public:
     explicit Writer(const TDataPacket& Packet) : FPacket(Packet) {}
 
     QByteArray Write() {
-        FOut.reserve(qsizetype(256 + FPacket.Rows.size() * 64 * (FPacket.Fields.size() + 1)));
+        FOut.reserve(qsizetype(256 + FPacket.RowCount() * FPacket.Fields().size() * 24));
         FOut += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\">";
         FOut += "<METADATA><FIELDS>";
-        for (const TPacketField& f : FPacket.Fields) WriteField(f);
+        for (const TPacketField& f : FPacket.Fields()) WriteField(f);
         FOut += "</FIELDS>";
         if (!FPacket.Params.empty()) {
             FOut += "<PARAMS";
@@ -35,7 +35,7 @@ public:
             FOut += "/>";
         }
         FOut += "</METADATA><ROWDATA>";
-        for (size_t i = 0; i < FPacket.Rows.size(); ++i) WriteRow(FPacket.Rows[i], i + 1);
+        for (size_t i = 0; i < FPacket.RowCount(); ++i) WriteRow(i);
         FOut += "</ROWDATA></DATAPACKET>\n";
         return std::move(FOut);
     }
@@ -45,7 +45,7 @@ private:
         const QByteArray name = CheckedName(f.Name, u"field"_s);
         if (name == RowStateAttribute || name == NullFieldsAttribute)
             throw EDatabaseError(u"Field name %1 is reserved in data packets"_s.arg(f.Name));
-        for (const TPacketField& other : FPacket.Fields) {
+        for (const TPacketField& other : FPacket.Fields()) {
             if (&other == &f) break;
             if (other.Name.compare(f.Name, Qt::CaseInsensitive) == 0)
                 throw EDatabaseError(u"Field %1 appears twice in the data packet"_s.arg(f.Name));
@@ -77,26 +77,20 @@ private:
         FOut += "/>";
     }
 
-    void WriteRow(const TPacketRow& row, size_t number) {
-        if (row.Values.size() != FPacket.Fields.size())
-            throw EDatabaseError(u"Data packet row %1 has %2 values for %3 fields"_s.arg(number)
-                                     .arg(row.Values.size())
-                                     .arg(FPacket.Fields.size()));
-        const bool modified = row.RowState & rsModified;
+    void WriteRow(size_t row) {
+        const int state = FPacket.RowStates()[row];
         QByteArray nulls;
         FOut += "<ROW";
-        if (row.RowState != rsUnmodified) Attribute(RowStateAttribute, QByteArray::number(row.RowState), {});
-        for (size_t i = 0; i < row.Values.size(); ++i) {
-            const Variant& v = row.Values[i];
-            const TPacketField& f = FPacket.Fields[i];
-            if (VarIsEmpty(v)) continue;
-            if (VarIsNull(v)) {
-                if (modified) nulls += (nulls.isEmpty() ? "" : " ") + f.Name.toUtf8();
-                continue;
-            }
+        if (state != rsUnmodified) Attribute(RowStateAttribute, QByteArray::number(state), {});
+        for (size_t i = 0; i < FPacket.Fields().size(); ++i) {
+            const TPacketField& f = FPacket.Fields()[i];
+            const TPacketColumn& column = FPacket.Columns()[i];
+            if (column.States[row] == TPacketColumn::Null && (state & rsModified))
+                nulls += (nulls.isEmpty() ? "" : " ") + f.Name.toUtf8();
+            if (column.States[row] != TPacketColumn::Valued) continue;
             QByteArray text;
             try {
-                text = PacketValueText(f.DataType, v);
+                text = PacketValueText(f.DataType, column, row);
             } catch (const Exception& E) {
                 throw EDatabaseError(u"Field %1 cannot be written to a data packet: %2"_s.arg(f.Name, E.Message()));
             }

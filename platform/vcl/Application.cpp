@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -130,6 +131,47 @@ TApplicationEvents::TApplicationEvents(TComponent* AOwner) : TComponent(AOwner) 
 TApplicationEvents::~TApplicationEvents() { Application->FEvents.removeOne(this); }
 
 TScreen::TScreen() : TComponent(nullptr) { SetName(u"Screen"_s); }
+
+namespace {
+
+Qt::CursorShape CursorShape(int Cursor) {
+    switch (Cursor) {
+    case crCross: return Qt::CrossCursor;
+    case crIBeam: return Qt::IBeamCursor;
+    case crHourGlass:
+    case crSQLWait: return Qt::WaitCursor;
+    case crNo: return Qt::ForbiddenCursor;
+    case crAppStart: return Qt::BusyCursor;
+    case crHelp: return Qt::WhatsThisCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+}  // namespace
+
+QCursor TScreen::Cursors(int Index) const { return FCursors.value(Index, QCursor(CursorShape(Index))); }
+
+void TScreen::SetCursor(int Value) {
+    if (Value == FCursor)
+        return;
+    const bool overriding = FCursor != crDefault;
+    FCursor = Value;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    if (Value == crDefault)
+        QGuiApplication::restoreOverrideCursor();
+    else if (overriding)
+        QGuiApplication::changeOverrideCursor(Cursors(Value));
+    else
+        QGuiApplication::setOverrideCursor(Cursors(Value));
+}
+
+void TApplication::ActivateHint(const QPoint& CursorPos) {
+    for (QWidget* w = QApplication::widgetAt(CursorPos); w; w = w->parentWidget())
+        if (!w->toolTip().isEmpty())
+            return QToolTip::showText(CursorPos, w->toolTip(), w);
+}
 
 TCustomForm* TScreen::ActiveForm() const {
     for (TCustomForm* f : FForms)

@@ -1,7 +1,10 @@
 #pragma once
 #include "platform/vcl/Component.h"
 
+#include <QCursor>
+#include <QHash>
 #include <QList>
+#include <QPoint>
 #include <functional>
 
 namespace vcl {
@@ -40,6 +43,8 @@ public:
     void HandleException(TObject* Sender);
     void ShowException(const Exception& E);
     int MessageBox(const QString& Text, const QString& Caption, int Flags);
+    // Shows the hint of the control under the point (screen coordinates) again.
+    void ActivateHint(const QPoint& CursorPos);
 
     void ModalStarted();
     void ModalFinished();
@@ -82,8 +87,12 @@ class TScreen : public TComponent {
 public:
     TScreen();
 
-    int Cursor() const { return FCursor; }  // a plain value: nothing on screen changes
-    void SetCursor(int Value) { FCursor = Value; }
+    int Cursor() const { return FCursor; }
+    // Any cursor but crDefault overrides every window's until crDefault comes back.
+    void SetCursor(int Value);
+    // Cursors by number: the platform's shapes, and those a program installs (positive numbers).
+    QCursor Cursors(int Index) const;
+    void SetCursors(int Index, const QCursor& Value) { FCursors.insert(Index, Value); }
     int FormCount() const { return int(FForms.size()); }
     TCustomForm* Forms(int Index) const { return FForms.at(Index); }
     TCustomForm* ActiveForm() const;
@@ -91,6 +100,7 @@ public:
 private:
     friend class TCustomForm;
     int FCursor = crDefault;
+    QHash<int, QCursor> FCursors;
     QList<TCustomForm*> FForms;
 };
 

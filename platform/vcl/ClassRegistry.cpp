@@ -25,6 +25,11 @@ bool RegisterComponentClass(const TComponentClass& Class) {
     return true;
 }
 
+void UnRegisterComponentClass(const QMetaObject* Meta) {
+    if (const TComponentClass* found = FindComponentClass(Meta))
+        Registry().remove(found->ClassName.toUpper());
+}
+
 const TComponentClass* FindComponentClass(const QString& ClassName) {
     auto it = Registry().constFind(ClassName.toUpper());
     return it == Registry().constEnd() ? nullptr : &*it;

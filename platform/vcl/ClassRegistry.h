@@ -18,6 +18,8 @@ struct TComponentClass {
 
 // Answers false when another class already holds the name.
 bool RegisterComponentClass(const TComponentClass& Class);
+// Forgets the class when Meta still holds its name.
+void UnRegisterComponentClass(const QMetaObject* Meta);
 const TComponentClass* FindComponentClass(const QString& ClassName);
 const TComponentClass* FindComponentClass(const QMetaObject* Meta);
 
@@ -27,6 +29,24 @@ bool RegisterClass(const QString& Resource = {}) {
     return RegisterComponentClass({name.mid(name.lastIndexOf(u':') + 1), &T::staticMetaObject,
                                    [](TComponent* AOwner) -> TComponent* { return new T(AOwner); }, Resource});
 }
+
+// Keeps T registered while it lives: a library that can be unloaded holds one per class, so the
+// registry never points into unloaded code.
+template <class T>
+class TClassRegistration {
+public:
+    explicit TClassRegistration(const QString& Resource = {}) : FRegistered(RegisterClass<T>(Resource)) {}
+    ~TClassRegistration() {
+        if (FRegistered)
+            UnRegisterComponentClass(&T::staticMetaObject);
+    }
+    TClassRegistration(const TClassRegistration&) = delete;
+    TClassRegistration& operator=(const TClassRegistration&) = delete;
+    bool Registered() const { return FRegistered; }
+
+private:
+    bool FRegistered;
+};
 
 template <class... T>
 bool RegisterClasses() {

@@ -22,6 +22,11 @@ QString TCollectionItem::DisplayName() const { return ClassName(); }
 
 TPersistent* TCollectionItem::GetOwner() { return FCollection; }
 
+void TCollectionItem::Changed() {
+    if (FCollection)
+        FCollection->Update(this);
+}
+
 TCollection::TCollection(TItemFactory ItemFactory) : FItemFactory(std::move(ItemFactory)) {}
 
 TCollection::~TCollection() {

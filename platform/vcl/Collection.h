@@ -23,6 +23,8 @@ public:
 
 protected:
     TPersistent* GetOwner() override;
+    // Tells the collection (and its owner) that a property changed.
+    void Changed();
 
 private:
     friend class TCollection;

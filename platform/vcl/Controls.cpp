@@ -3,6 +3,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -39,13 +40,21 @@ QString GetLongHint(const QString& Hint) { return Hint.contains(u'|') ? Hint.sec
 
 TControl::TControl(TComponent* AOwner, QWidget* AWidget) : TComponent(AOwner), FWidget(AWidget) {
     AWidget->installEventFilter(this);
+    AWidget->setMouseTracking(true);
     FFont.OnChange = [this](QObject*) { FontChanged(); };
     FConstraints.OnChange = [this](QObject*) { SetBounds(FLeft, FTop, FWidth, FHeight); };
     RegisterEvent(u"OnClick"_s, OnClick);
     RegisterEvent(u"OnDblClick"_s, OnDblClick);
     RegisterEvent(u"OnMouseEnter"_s, OnMouseEnter);
     RegisterEvent(u"OnMouseLeave"_s, OnMouseLeave);
+    RegisterEvent(u"OnMouseMove"_s, OnMouseMove);
     RegisterEvent(u"OnResize"_s, OnResize);
+}
+
+void TControl::WatchWidget(QWidget* Inner) {
+    Inner->installEventFilter(this);
+    Inner->setMouseTracking(true);
+    FWatched.append(Inner);
 }
 
 TControl::~TControl() {
@@ -73,6 +82,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     UpdateWidgetGeometry();
     if (!moved && dw == 0 && dh == 0)
         return;
+    if (FParent)
+        FParent->ChildBoundsChanged(this);
     if (dw != 0 || dh != 0)
         BoundsChanged(dw, dh);
     if (FParent && FAlign != alNone)
@@ -185,7 +196,24 @@ void TControl::SetParent(TWinControl* AParent) {
     UpdateWidgetGeometry();
     ApplyVisibility();
     AParent->Realign();
+    AParent->ChildBoundsChanged(this);
 }
+
+void TControl::SetPopupMenu(TPopupMenu* Value) {
+    if (FPopupMenu)
+        FPopupMenu->RemoveFreeNotification(this);
+    FPopupMenu = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FPopupMenu)
+        FPopupMenu = nullptr;
+}
+
+void TControl::Repaint() { FWidget->repaint(); }
 
 TComponent* TControl::GetParentComponent() const { return FParent; }
 
@@ -209,11 +237,35 @@ void TControl::Loaded() {
 }
 
 bool TControl::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched != FWidget || ComponentState().testFlag(csDestroying))
+    if (ComponentState().testFlag(csDestroying))
         return false;
     bool consumed = false;
-    CallGuarded(this, [&] { consumed = WidgetEvent(Event); });
+    if (Watched == FWidget)
+        CallGuarded(this, [&] { consumed = WidgetEvent(Event); });
+    else if (FWatched.contains(Watched))
+        CallGuarded(this, [&] { consumed = MouseEvent(Watched, Event); });
     return consumed;
+}
+
+// An inner widget's mouse events, in the control's coordinates.
+bool TControl::MouseEvent(QObject* Watched, QEvent* Event) {
+    switch (Event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu: break;
+    default: return false;
+    }
+    auto* inner = static_cast<QWidget*>(Watched);
+    if (Event->type() == QEvent::ContextMenu) {
+        auto* menu = static_cast<QContextMenuEvent*>(Event);
+        QContextMenuEvent mapped(menu->reason(), inner->mapTo(FWidget, menu->pos()), menu->globalPos(), menu->modifiers());
+        return WidgetEvent(&mapped);
+    }
+    auto* mouse = static_cast<QMouseEvent*>(Event);
+    const QPointF local = inner->mapTo(FWidget, mouse->position().toPoint());
+    QMouseEvent mapped(mouse->type(), local, mouse->globalPosition(), mouse->button(), mouse->buttons(), mouse->modifiers());
+    return WidgetEvent(&mapped);
 }
 
 bool TControl::WidgetEvent(QEvent* Event) {
@@ -234,6 +286,24 @@ bool TControl::WidgetEvent(QEvent* Event) {
     case QEvent::MouseButtonDblClick:
         OnDblClick(this);
         return false;
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(Event);
+        TShiftState shift;
+        shift.setFlag(ssShift, mouse->modifiers().testFlag(Qt::ShiftModifier));
+        shift.setFlag(ssCtrl, mouse->modifiers().testFlag(Qt::ControlModifier));
+        shift.setFlag(ssAlt, mouse->modifiers().testFlag(Qt::AltModifier));
+        shift.setFlag(ssLeft, mouse->buttons().testFlag(Qt::LeftButton));
+        shift.setFlag(ssRight, mouse->buttons().testFlag(Qt::RightButton));
+        shift.setFlag(ssMiddle, mouse->buttons().testFlag(Qt::MiddleButton));
+        const QPoint p = mouse->position().toPoint();
+        OnMouseMove(this, shift, p.x(), p.y());
+        return false;
+    }
+    case QEvent::ContextMenu:
+        if (!FPopupMenu)
+            return false;
+        FPopupMenu->Popup(static_cast<QContextMenuEvent*>(Event)->globalPos(), this);
+        return true;
     case QEvent::Resize:
         if (FWidget->width() != FWidth || FWidget->height() != FHeight)
             SetBounds(FLeft, FTop, FWidget->width(), FWidget->height());

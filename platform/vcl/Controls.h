@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Menus.h"
 
 #include <QPointer>
 #include <QRect>
@@ -21,11 +22,18 @@ Q_FLAG_NS(TAnchors)
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 Q_ENUM_NS(TAlignment)
 
+enum TShiftStateFlag { ssShift = 0x1, ssAlt = 0x2, ssCtrl = 0x4, ssLeft = 0x8, ssRight = 0x10, ssMiddle = 0x20 };
+Q_DECLARE_FLAGS(TShiftState, TShiftStateFlag)
+Q_FLAG_NS(TShiftState)
+
 }  // namespace Controls
 
 using namespace Controls;
 
 class TWinControl;
+
+// Sender, shift state, X and Y in the control's coordinates.
+using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
 
 VCL_DECLARE_EXCEPTION(EInvalidOperation, Exception)
 
@@ -78,6 +86,7 @@ class TControl : public TComponent {
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
     Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE SetParentShowHint)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    Q_PROPERTY(vcl::TPopupMenu* PopupMenu READ PopupMenu WRITE SetPopupMenu)
     Q_PROPERTY(vcl::TWinControl* Parent READ Parent WRITE SetParent STORED false)
 
 public:
@@ -123,6 +132,11 @@ public:
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
 
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* Value);
+    // Paints the control again at once.
+    void Repaint();
+
     TWinControl* Parent() const { return FParent; }
     virtual void SetParent(TWinControl* AParent);
     TComponent* GetParentComponent() const override;
@@ -138,6 +152,7 @@ public:
     TEvent<TObject*> OnDblClick;
     TEvent<TObject*> OnMouseEnter;
     TEvent<TObject*> OnMouseLeave;
+    TMouseMoveEvent OnMouseMove;
     TEvent<TObject*> OnResize;
 
 protected:
@@ -161,14 +176,20 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     // Qt event of the widget; true when the layer consumed it.
     virtual bool WidgetEvent(QEvent* Event);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     bool Loading() const { return ComponentState().testFlag(csLoading); }
+    // Mouse events of an inner widget (a scroll area's viewport) reach the control as its own.
+    void WatchWidget(QWidget* Inner);
 
 private:
     friend class TWinControl;
     void FontChanged();
     void ApplyVisibility();
+    bool MouseEvent(QObject* Watched, QEvent* Event);
 
     QPointer<QWidget> FWidget;
+    QList<QPointer<QWidget>> FWatched;
+    TPopupMenu* FPopupMenu = nullptr;
     TWinControl* FParent = nullptr;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     TAlign FAlign = alNone;
@@ -218,6 +239,8 @@ protected:
 
     // The widget the children's widgets go in (a scroll box answers its viewport).
     virtual QWidget* ClientWidget() const { return Widget(); }
+    // A child moved, changed size or came in; a scroll box fits its range to it.
+    virtual void ChildBoundsChanged(TControl*) {}
 
     // The area the aligned children share, in the widget's coordinates.
     virtual QRect AlignRect() const;
@@ -250,3 +273,4 @@ QString GetLongHint(const QString& Hint);
 }  // namespace vcl
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(vcl::Controls::TAnchors)
+Q_DECLARE_OPERATORS_FOR_FLAGS(vcl::Controls::TShiftState)

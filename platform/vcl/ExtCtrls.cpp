@@ -1,15 +1,23 @@
 #include "platform/vcl/ExtCtrls.h"
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/ClassRegistry.h"
 
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPainter>
+#include <QPixmap>
+#include <QRadioButton>
 #include <QWidget>
+
+using namespace Qt::StringLiterals;
 
 namespace vcl {
 
 namespace {
 
-const bool Registered = RegisterClasses<TPanel>();
+const bool Registered = RegisterClasses<TPanel, TRadioGroup, TImage>();
 
 }  // namespace
 
@@ -95,5 +103,114 @@ QRect TPanel::AlignRect() const {
 }
 
 void TPanel::TextChanged() { Widget()->update(); }
+
+TRadioGroup::TRadioGroup(TComponent* AOwner) : TGroupBox(AOwner), FGroup(new QButtonGroup) {
+    FItems.OnChange = [this](QObject*) { ItemsChanged(); };
+    QObject::connect(FGroup, &QButtonGroup::idClicked, this, [this](int Id) { CallGuarded(this, [&] { SetItemIndex(Id); }); });
+}
+
+TRadioGroup::~TRadioGroup() { delete FGroup; }
+
+QWidget* TRadioGroup::Buttons(int Index) const { return FGroup->button(Index); }
+
+void TRadioGroup::ItemsChanged() {
+    for (QAbstractButton* b : FGroup->buttons()) {
+        FGroup->removeButton(b);
+        delete b;
+    }
+    for (int i = 0; i < FItems.Count(); ++i) {
+        auto* button = new QRadioButton(FItems[i], Box());
+        FGroup->addButton(button, i);
+        button->show();
+    }
+    if (FItemIndex >= FItems.Count() && !Loading())
+        FItemIndex = -1;
+    CheckButton();
+    ArrangeButtons();
+}
+
+void TRadioGroup::CheckButton() {
+    if (QAbstractButton* b = FGroup->button(FItemIndex)) {
+        b->setChecked(true);
+        return;
+    }
+    FGroup->setExclusive(false);
+    for (QAbstractButton* b : FGroup->buttons())
+        b->setChecked(false);
+    FGroup->setExclusive(true);
+}
+
+void TRadioGroup::SetItemIndex(int Value) {
+    if (Loading()) {
+        FItemIndex = Value;
+        return CheckButton();
+    }
+    if (Value < -1 || Value >= FItems.Count())
+        Value = -1;
+    const bool changed = Value != FItemIndex;
+    FItemIndex = Value;
+    CheckButton();
+    if (changed && Value >= 0)
+        Click();
+}
+
+void TRadioGroup::SetColumns(int Value) {
+    FColumns = std::clamp(Value, 1, 16);
+    ArrangeButtons();
+}
+
+void TRadioGroup::BoundsChanged(int DeltaWidth, int DeltaHeight) {
+    TGroupBox::BoundsChanged(DeltaWidth, DeltaHeight);
+    ArrangeButtons();
+}
+
+void TRadioGroup::Loaded() {
+    TGroupBox::Loaded();
+    if (FItemIndex >= FItems.Count())
+        FItemIndex = -1;
+    CheckButton();
+}
+
+// Rows share the height under the caption; columns share the width.
+void TRadioGroup::ArrangeButtons() {
+    const QList<QAbstractButton*> buttons = FGroup->buttons();
+    if (buttons.isEmpty())
+        return;
+    const int rows = (int(buttons.size()) + FColumns - 1) / FColumns;
+    const QRect area = AlignRect().adjusted(6, 0, -2, 0);
+    const int width = area.width() / FColumns, height = std::max(area.height() / rows, 1);
+    for (int i = 0; i < buttons.size(); ++i) {
+        const int column = i / rows, row = i % rows;
+        FGroup->button(i)->setGeometry(area.left() + column * width, area.top() + row * height, width, height);
+    }
+}
+
+TImage::TImage(TComponent* AOwner) : TControl(AOwner, new QLabel) {
+    SetBounds(0, 0, 105, 105);
+    Label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FPicture.OnChange = [this](QObject*) { PictureChanged(); };
+}
+
+QLabel* TImage::Label() const { return WidgetAs<QLabel>(); }
+
+void TImage::PictureChanged() {
+    const TBitmap& bitmap = *FPicture.Bitmap();
+    Label()->setPixmap(bitmap.Empty() ? QPixmap() : QPixmap::fromImage(FTransparent ? bitmap.Transparent() : bitmap.Image()));
+}
+
+void TImage::SetStretch(bool Value) {
+    FStretch = Value;
+    Label()->setScaledContents(Value);
+}
+
+void TImage::SetCenter(bool Value) {
+    FCenter = Value;
+    Label()->setAlignment(Value ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TImage::SetTransparent(bool Value) {
+    FTransparent = Value;
+    PictureChanged();
+}
 
 }  // namespace vcl

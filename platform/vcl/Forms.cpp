@@ -6,8 +6,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -16,11 +19,11 @@ namespace vcl {
 
 namespace {
 
-const bool Registered = RegisterClasses<TForm, TDataModule>();
+const bool Registered = RegisterClasses<TForm, TDataModule, TScrollBox>();
 
 }  // namespace
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner, new QWidget) {
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner, new QWidget), FClient(new QWidget(Widget())) {
     TControl::SetVisible(false);
     SetBounds(0, 0, 320, 240);
     ColorChanged();
@@ -30,6 +33,8 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner, new QWidget) 
     RegisterEvent(u"OnHide"_s, OnHide);
     RegisterEvent(u"OnClose"_s, OnClose);
     RegisterEvent(u"OnCloseQuery"_s, OnCloseQuery);
+    RegisterEvent(u"OnActivate"_s, OnActivate);
+    RegisterEvent(u"OnDeactivate"_s, OnDeactivate);
     Screen->FForms.append(this);
 }
 
@@ -53,11 +58,77 @@ void TCustomForm::AfterConstruction() {
 void TCustomForm::TextChanged() { Widget()->setWindowTitle(GetText()); }
 
 void TCustomForm::UpdateWidgetGeometry() {
+    if (!Widget()->isWindow()) {
+        TControl::UpdateWidgetGeometry();
+    } else {
+        Widget()->resize(std::max(Width(), 0), std::max(Height(), 0));
+        if (FPosition == poDesigned)
+            Widget()->move(Left(), Top());
+    }
+    LayoutClient();
+}
+
+void TCustomForm::LayoutClient() {
+    const int menu = MenuHeight();
+    if (FMenuBar)
+        FMenuBar->setGeometry(0, 0, std::max(Width(), 0), menu);
+    FClient->setGeometry(0, menu, std::max(Width(), 0), std::max(Height() - menu, 0));
+}
+
+void TCustomForm::SetMenu(TMainMenu* Value) {
+    if (Value == FMenu)
+        return;
+    const int clientHeight = ClientHeight();
+    if (FMenu) {
+        FMenu->OnItemsChanged = nullptr;
+        FMenu->RemoveFreeNotification(this);
+    }
+    FMenu = Value;
+    if (Value) {
+        Value->FreeNotification(this);
+        Value->OnItemsChanged = [this] { MenuChanged(); };
+        if (!FMenuBar)
+            FMenuBar = new QMenuBar(Widget());
+    }
+    MenuChanged();
+    if (FMenuBar) {
+        FMenuBar->setVisible(Value != nullptr);
+        FMenuHeight = std::max(FMenuBar->sizeHint().height(), 20);
+    }
+    SetHeight(clientHeight + MenuHeight());
+    LayoutClient();
+}
+
+void TCustomForm::MenuChanged() {
+    if (!FMenuBar)
+        return;
+    FMenuBar->clear();
+    if (!FMenu)
+        return;
+    for (int i = 0; i < FMenu->Items()->Count(); ++i)
+        FMenuBar->addAction(FMenu->Items()->Items(i)->Action());
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FMenu) {
+        FMenu = nullptr;
+        if (!ComponentState().testFlag(csDestroying))
+            MenuChanged();
+    }
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+    FWindowState = Value;
+    if (Visible() && !Loading())
+        ApplyWindowState();
+}
+
+void TCustomForm::ApplyWindowState() {
     if (!Widget()->isWindow())
-        return TControl::UpdateWidgetGeometry();
-    Widget()->resize(std::max(Width(), 0), std::max(Height(), 0));
-    if (FPosition == poDesigned)
-        Widget()->move(Left(), Top());
+        return;
+    static const Qt::WindowState states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
+    Widget()->setWindowState(states[FWindowState]);
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
@@ -118,6 +189,7 @@ void TCustomForm::ShowWindow() {
             Widget()->setMaximumSize(Constraints()->MaxWidth() > 0 ? Constraints()->MaxWidth() : QWIDGETSIZE_MAX,
                                      Constraints()->MaxHeight() > 0 ? Constraints()->MaxHeight() : QWIDGETSIZE_MAX);
     }
+    ApplyWindowState();
     Widget()->show();
 }
 
@@ -216,12 +288,54 @@ void TCustomForm::PreviewKeyPress(QChar& Key) {
 }
 
 bool TCustomForm::WidgetEvent(QEvent* Event) {
+    if (Event->type() == QEvent::WindowActivate)
+        OnActivate(this);
+    else if (Event->type() == QEvent::WindowDeactivate)
+        OnDeactivate(this);
     if (Event->type() == QEvent::Close && Widget()->isWindow()) {
         Event->ignore();
         Close();
         return true;
     }
     return TWinControl::WidgetEvent(Event);
+}
+
+TScrollBox::TScrollBox(TComponent* AOwner) : TWinControl(AOwner, new QScrollArea), FContents(new QWidget) {
+    Area()->setWidget(FContents);
+    Area()->setWidgetResizable(false);
+    SetBounds(0, 0, 185, 41);
+    ColorChanged();
+}
+
+QScrollArea* TScrollBox::Area() const { return WidgetAs<QScrollArea>(); }
+
+void TScrollBox::SetBorderStyle(TFormBorderStyle Value) {
+    FBorderStyle = Value;
+    Area()->setFrameShape(Value == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+    FitContents();
+    Realign();
+}
+
+int TScrollBox::ClientWidth() const { return std::max(Width() - 2 * Area()->frameWidth(), 0); }
+
+int TScrollBox::ClientHeight() const { return std::max(Height() - 2 * Area()->frameWidth(), 0); }
+
+void TScrollBox::BoundsChanged(int DeltaWidth, int DeltaHeight) {
+    TWinControl::BoundsChanged(DeltaWidth, DeltaHeight);
+    FitContents();
+}
+
+// The scrolled area reaches the farthest child, and at least fills the box.
+void TScrollBox::FitContents() {
+    int width = ClientWidth(), height = ClientHeight();
+    for (int i = 0; i < ControlCount(); ++i) {
+        const QRect r = Controls(i)->BoundsRect();
+        if (Controls(i)->Visible() && Controls(i)->Align() == alNone) {
+            width = std::max(width, r.right() + 1);
+            height = std::max(height, r.bottom() + 1);
+        }
+    }
+    FContents->resize(width, height);
 }
 
 TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) {

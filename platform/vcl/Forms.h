@@ -2,8 +2,12 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Menus.h"
 
 #include <memory>
+
+class QMenuBar;
+class QScrollArea;
 
 namespace vcl {
 
@@ -19,6 +23,8 @@ enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poS
 Q_ENUM_NS(TPosition)
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 Q_ENUM_NS(TCloseAction)
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+Q_ENUM_NS(TWindowState)
 }  // namespace Forms
 
 using namespace Forms;
@@ -39,6 +45,8 @@ class TCustomForm : public TWinControl {
     Q_PROPERTY(vcl::Forms::TBorderIcons BorderIcons READ BorderIcons WRITE SetBorderIcons)
     Q_PROPERTY(vcl::Forms::TPosition Position READ Position WRITE SetPosition)
     Q_PROPERTY(bool KeyPreview READ KeyPreview WRITE SetKeyPreview)
+    Q_PROPERTY(vcl::TMainMenu* Menu READ Menu WRITE SetMenu)
+    Q_PROPERTY(vcl::Forms::TWindowState WindowState READ WindowState WRITE SetWindowState)
     Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult STORED false)
 
 public:
@@ -49,7 +57,14 @@ public:
     QString Caption() const { return GetText(); }
     void SetCaption(const QString& Value) { SetText(Value); }
     void SetClientWidth(int Value) { SetWidth(Value); }
-    void SetClientHeight(int Value) { SetHeight(Value); }
+    // The menu bar's strip is not client area.
+    int ClientHeight() const override { return Height() - MenuHeight(); }
+    void SetClientHeight(int Value) { SetHeight(Value + MenuHeight()); }
+    TMainMenu* Menu() const { return FMenu; }
+    // The menu shows as the window's menu bar; the client area keeps its height.
+    void SetMenu(TMainMenu* Value);
+    TWindowState WindowState() const { return FWindowState; }
+    void SetWindowState(TWindowState Value);
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TFormBorderStyle Value);
     TBorderIcons BorderIcons() const { return FBorderIcons; }
@@ -82,8 +97,13 @@ public:
     TEvent<TObject*> OnHide;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
+    // When the window becomes, or stops being, the active one.
+    TEvent<TObject*> OnActivate;
+    TEvent<TObject*> OnDeactivate;
 
 protected:
+    QWidget* ClientWidget() const override { return FClient; }
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     void TextChanged() override;
     void UpdateWidgetGeometry() override;
     void PreviewKeyPress(QChar& Key) override;
@@ -93,7 +113,16 @@ private:
     void ShowWindow();
     void CloseModal();
     void UpdateWindowFlags();
+    void LayoutClient();
+    void MenuChanged();
+    int MenuHeight() const { return FMenu ? FMenuHeight : 0; }
+    void ApplyWindowState();
 
+    QWidget* FClient;  // child of the widget, below the menu bar
+    QMenuBar* FMenuBar = nullptr;  // child of the widget
+    TMainMenu* FMenu = nullptr;
+    int FMenuHeight = 0;
+    TWindowState FWindowState = wsNormal;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = TBorderIcons(biSystemMenu | biMinimize | biMaximize);
     TPosition FPosition = poDefaultPosOnly;
@@ -106,6 +135,32 @@ class TForm : public TCustomForm {
     Q_OBJECT
 public:
     explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+};
+
+// A framed area that scrolls when its children reach beyond it.
+class TScrollBox : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(vcl::Forms::TFormBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+
+public:
+    explicit TScrollBox(TComponent* AOwner);
+
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle Value);
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+
+protected:
+    QWidget* ClientWidget() const override { return FContents; }
+    void ChildBoundsChanged(TControl*) override { FitContents(); }
+    void BoundsChanged(int DeltaWidth, int DeltaHeight) override;
+
+private:
+    QScrollArea* Area() const;
+    void FitContents();
+
+    QWidget* FContents;  // owned by the scroll area
+    TFormBorderStyle FBorderStyle = bsSingle;
 };
 
 // A non-visual container of datasets and other components, built from its resource.

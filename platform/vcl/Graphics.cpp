@@ -1,7 +1,13 @@
 #include "platform/vcl/Graphics.h"
 
+#include "platform/vcl/ResourceReader.h"
+
+#include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
+
+using namespace Qt::StringLiterals;
 
 namespace vcl {
 
@@ -89,6 +95,87 @@ void TFont::Assign(TPersistent* Source) {
 void TFont::Changed() {
     if (OnChange)
         OnChange(this);
+}
+
+TBitmap::TBitmap() = default;
+
+void TBitmap::SetImage(const QImage& Value) {
+    FImage = Value;
+    FData.clear();
+    if (!Value.isNull()) {
+        QBuffer buffer(&FData);
+        buffer.open(QIODevice::WriteOnly);
+        Value.save(&buffer, "PNG");
+    }
+    Changed();
+}
+
+void TBitmap::SetData(const QByteArray& Value) {
+    QImage image;
+    if (!Value.isEmpty() && !image.loadFromData(Value))
+        throw EInvalidGraphic(u"Bitmap image is not valid"_s);
+    FImage = image;
+    FData = Value;
+    Changed();
+}
+
+void TBitmap::LoadFromFile(const QString& FileName) {
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInvalidGraphic(u"Cannot open file \"%1\""_s.arg(FileName));
+    SetData(file.readAll());
+}
+
+void TBitmap::LoadFromResourceName(const QString& ResName) {
+    for (const char* ext : {".bmp", ".png"}) {
+        QFile file(u":/bitmaps/"_s + ResName.toUpper() + QLatin1String(ext));
+        if (file.open(QIODevice::ReadOnly))
+            return SetData(file.readAll());
+    }
+    throw EResNotFound(u"Resource %1 not found"_s.arg(ResName));
+}
+
+void TBitmap::Assign(TPersistent* Source) {
+    if (auto* bitmap = qobject_cast<TBitmap*>(Source)) {
+        FImage = bitmap->FImage;
+        FData = bitmap->FData;
+        return Changed();
+    }
+    if (auto* picture = qobject_cast<TPicture*>(Source))
+        return Assign(picture->Bitmap());
+    TPersistent::Assign(Source);
+}
+
+QImage TBitmap::Transparent() const {
+    if (FImage.isNull())
+        return {};
+    QImage image = FImage.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] == key)
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    return image;
+}
+
+void TBitmap::Changed() {
+    if (OnChange)
+        OnChange(this);
+}
+
+TPicture::TPicture() {
+    FBitmap.OnChange = [this](QObject*) {
+        if (OnChange)
+            OnChange(this);
+    };
+}
+
+void TPicture::Assign(TPersistent* Source) {
+    if (qobject_cast<TBitmap*>(Source) || qobject_cast<TPicture*>(Source))
+        return FBitmap.Assign(Source);
+    TPersistent::Assign(Source);
 }
 
 }  // namespace vcl

@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/rtl/Classes.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QImage>
 
 namespace vcl {
 
@@ -74,6 +76,65 @@ private:
     TColor FColor = clWindowText;
     TFontStyles FStyle;
 };
+
+// A picture in memory. Resources store its file bytes (BMP or PNG) as Data; bytes that were read
+// are written back unchanged until the image changes.
+class TBitmap : public TPersistent {
+    Q_OBJECT
+    Q_PROPERTY(QByteArray Data READ Data WRITE SetData)
+
+public:
+    TBitmap();
+
+    int Width() const { return FImage.width(); }
+    int Height() const { return FImage.height(); }
+    bool Empty() const { return FImage.isNull(); }
+    const QImage& Image() const { return FImage; }
+    void SetImage(const QImage& Value);
+
+    QByteArray Data() const { return FData; }
+    // Raises EInvalidGraphic when the bytes are no picture.
+    void SetData(const QByteArray& Value);
+    void LoadFromFile(const QString& FileName);
+    // A bitmap resource of any loaded library, by its name (":/bitmaps/NAME.bmp" or ".png").
+    void LoadFromResourceName(const QString& ResName);
+    void Assign(TPersistent* Source) override;
+    // The colour that shows through: the bottom-left pixel's, as the platform takes it.
+    QImage Transparent() const;
+
+    TNotifyEvent OnChange;
+
+private:
+    void Changed();
+    QImage FImage;
+    QByteArray FData;
+};
+
+// What an image control shows; only bitmaps here.
+class TPicture : public TPersistent {
+    Q_OBJECT
+    Q_PROPERTY(QByteArray Data READ Data WRITE SetData)
+
+public:
+    TPicture();
+
+    TBitmap* Bitmap() { return &FBitmap; }
+    QByteArray Data() const { return FBitmap.Data(); }
+    void SetData(const QByteArray& Value) { FBitmap.SetData(Value); }
+    // A picture from the bytes of a blob field.
+    void LoadFromData(const QByteArray& Value) { FBitmap.SetData(Value); }
+    void LoadFromFile(const QString& FileName) { FBitmap.LoadFromFile(FileName); }
+    int Width() const { return FBitmap.Width(); }
+    int Height() const { return FBitmap.Height(); }
+    void Assign(TPersistent* Source) override;
+
+    TNotifyEvent OnChange;
+
+private:
+    TBitmap FBitmap;
+};
+
+VCL_DECLARE_EXCEPTION(EInvalidGraphic, Exception)
 
 }  // namespace vcl
 

@@ -61,6 +61,17 @@ QVariant PlainValue(const QMetaProperty& Property, const TResourceValue& Value) 
         if (Value.Kind != Kind)
             throw EPropertyError(What + u" expected, found "_s + Value.KindName());
     };
+    if (Property.metaType() == QMetaType::fromType<QList<int>>()) {
+        expect(TResourceValue::vkList, u"A list of integers"_s);
+        QList<int> numbers;
+        for (const TResourceValue& item : Value.List) {
+            if (item.Kind != TResourceValue::vkInteger || item.Integer < std::numeric_limits<int>::min()
+                || item.Integer > std::numeric_limits<int>::max())
+                throw EPropertyError(u"A list of integers expected"_s);
+            numbers.append(int(item.Integer));
+        }
+        return QVariant::fromValue(numbers);
+    }
     switch (id) {
     case QMetaType::Bool:
         expect(TResourceValue::vkIdent, u"True or False"_s);

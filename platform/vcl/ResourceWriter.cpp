@@ -37,6 +37,13 @@ bool ToResourceValue(const QMetaProperty& Property, const QVariant& Value, TReso
         }
         return true;
     }
+    if (Property.metaType() == QMetaType::fromType<QList<int>>()) {
+        Out = TResourceValue{};
+        Out.Kind = TResourceValue::vkList;
+        for (int n : Value.value<QList<int>>())
+            Out.List.push_back(TResourceValue::FromInteger(n));
+        return true;
+    }
     switch (Property.metaType().id()) {
     case QMetaType::Bool: Out = TResourceValue::FromIdent(Value.toBool() ? u"True"_s : u"False"_s); return true;
     case QMetaType::Int:

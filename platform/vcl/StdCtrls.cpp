@@ -6,8 +6,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -17,7 +20,7 @@ namespace vcl {
 
 namespace {
 
-const bool Registered = RegisterClasses<TLabel, TEdit, TButton, TCheckBox, TComboBox>();
+const bool Registered = RegisterClasses<TLabel, TEdit, TButton, TCheckBox, TComboBox, TMemo, TListBox, TGroupBox>();
 
 Qt::Alignment QtAlignment(TAlignment Value) {
     switch (Value) {
@@ -25,17 +28,6 @@ Qt::Alignment QtAlignment(TAlignment Value) {
     case taCenter: return Qt::AlignCenter;
     default: return Qt::AlignLeft | Qt::AlignVCenter;
     }
-}
-
-// Without a focus control a label shows "&" marks as the platform does: the letter only.
-QString PlainCaption(const QString& Caption) {
-    QString out;
-    for (qsizetype i = 0; i < Caption.size(); ++i) {
-        if (Caption.at(i) == u'&' && i + 1 < Caption.size())
-            ++i;
-        out += Caption.at(i);
-    }
-    return out;
 }
 
 }  // namespace
@@ -48,7 +40,8 @@ TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, new QLabel) {
 QLabel* TLabel::Label() const { return WidgetAs<QLabel>(); }
 
 void TLabel::TextChanged() {
-    Label()->setText(FFocusControl ? GetText() : PlainCaption(GetText()));
+    // Without a focus control a label shows "&" marks as the platform does: the letter only.
+    Label()->setText(FFocusControl ? GetText() : StripHotkey(GetText()));
 }
 
 void TLabel::ColorChanged() {
@@ -134,6 +127,10 @@ void TEdit::SetCharCase(TEditCharCase Value) {
 }
 
 void TEdit::SelectAll() { Edit()->selectAll(); }
+
+int TEdit::SelStart() const { return Edit()->cursorPosition(); }
+
+void TEdit::SetSelStart(int Value) { Edit()->setCursorPosition(Value); }
 
 TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, new QPushButton) {
     SetBounds(0, 0, 75, 25);
@@ -257,6 +254,139 @@ void TComboBox::Loaded() {
     if (FPendingIndex >= 0)
         SetItemIndex(FPendingIndex);
     FPendingIndex = -1;
+}
+
+TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new QPlainTextEdit) {
+    SetBounds(0, 0, 185, 89);
+    SetColor(clWindow);
+    RegisterEvent(u"OnChange"_s, OnChange);
+    Editor()->setTabChangesFocus(true);
+    FLines.OnChange = [this](QObject*) { LinesChanged(); };
+    QObject::connect(Editor(), &QPlainTextEdit::textChanged, this, [this] { EditorChanged(); });
+    WatchWidget(Editor()->viewport());
+}
+
+QPlainTextEdit* TMemo::Editor() const { return WidgetAs<QPlainTextEdit>(); }
+
+void TMemo::LinesChanged() {
+    if (FSyncing)
+        return;
+    FSyncing = true;
+    Editor()->setPlainText(FLines.ToStringList().join(u'\n'));
+    FSyncing = false;
+    if (!Loading())
+        OnChange(this);
+}
+
+void TMemo::EditorChanged() {
+    if (FSyncing)
+        return;
+    const QString text = Editor()->toPlainText();
+    FSyncing = true;
+    FLines.SetStrings(text.isEmpty() ? QStringList() : text.split(u'\n'));
+    FSyncing = false;
+    CallGuarded(this, [this] { OnChange(this); });
+}
+
+bool TMemo::ReadOnly() const { return Editor()->isReadOnly(); }
+
+void TMemo::SetReadOnly(bool Value) { Editor()->setReadOnly(Value); }
+
+void TMemo::SetWordWrap(bool Value) {
+    FWordWrap = Value;
+    Editor()->setLineWrapMode(Value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void TMemo::SetScrollBars(TScrollStyle Value) {
+    FScrollBars = Value;
+    auto policy = [](bool On) { return On ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
+    Editor()->setVerticalScrollBarPolicy(policy(Value == ssVertical || Value == ssBoth));
+    Editor()->setHorizontalScrollBarPolicy(policy(Value == ssHorizontal || Value == ssBoth));
+}
+
+TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner, new QListWidget) {
+    SetBounds(0, 0, 121, 97);
+    SetColor(clWindow);
+    FItems.OnChange = [this](QObject*) { ItemsChanged(); };
+    WatchWidget(List()->viewport());
+    QObject::connect(List(), &QListWidget::itemSelectionChanged, this, [this] {
+        if (!FSelecting)
+            CallGuarded(this, [this] { Click(); });
+    });
+}
+
+QListWidget* TListBox::List() const { return WidgetAs<QListWidget>(); }
+
+void TListBox::ItemsChanged() {
+    const int index = ItemIndex();
+    FSelecting = true;
+    List()->clear();
+    List()->addItems(FItems.ToStringList());
+    for (int i = 0; i < List()->count(); ++i)
+        List()->item(i)->setSizeHint(QSize(0, FItemHeight + 2));
+    List()->setCurrentRow(index < List()->count() ? index : -1);
+    FSelecting = false;
+}
+
+int TListBox::ItemIndex() const { return List()->currentRow(); }
+
+// Code changes the selection without OnClick.
+void TListBox::SetItemIndex(int Value) {
+    if (Loading() && Value >= List()->count())
+        FPendingIndex = Value;
+    FSelecting = true;
+    List()->setCurrentRow(Value >= 0 && Value < List()->count() ? Value : -1);
+    if (List()->currentRow() < 0)
+        List()->clearSelection();
+    FSelecting = false;
+}
+
+void TListBox::SetMultiSelect(bool Value) {
+    FMultiSelect = Value;
+    List()->setSelectionMode(Value ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+bool TListBox::Selected(int Index) const {
+    if (Index < 0 || Index >= List()->count())
+        throw EListError(u"List index out of bounds (%1)"_s.arg(Index));
+    return List()->item(Index)->isSelected();
+}
+
+void TListBox::SetSelected(int Index, bool Value) {
+    Selected(Index);
+    FSelecting = true;
+    List()->item(Index)->setSelected(Value);
+    FSelecting = false;
+}
+
+int TListBox::SelCount() const { return int(List()->selectedItems().size()); }
+
+void TListBox::SetItemHeight(int Value) {
+    FItemHeight = Value;
+    ItemsChanged();
+}
+
+void TListBox::Loaded() {
+    TWinControl::Loaded();
+    if (FPendingIndex >= 0)
+        SetItemIndex(FPendingIndex);
+    FPendingIndex = -1;
+}
+
+TGroupBox::TGroupBox(TComponent* AOwner) : TGroupBox(AOwner, new QGroupBox) {}
+
+TGroupBox::TGroupBox(TComponent* AOwner, QGroupBox* Box) : TWinControl(AOwner, Box) {
+    SetBounds(0, 0, 185, 105);
+    ColorChanged();
+}
+
+QGroupBox* TGroupBox::Box() const { return WidgetAs<QGroupBox>(); }
+
+void TGroupBox::TextChanged() { Box()->setTitle(GetText()); }
+
+// The frame and its caption take a strip at the top and a border around.
+QRect TGroupBox::AlignRect() const {
+    return TWinControl::AlignRect().adjusted(2, 15, -2, -2);
 }
 
 }  // namespace vcl

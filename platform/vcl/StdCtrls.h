@@ -3,8 +3,11 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace vcl {
@@ -15,6 +18,8 @@ enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
 Q_ENUM_NS(TComboBoxStyle)
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 Q_ENUM_NS(TEditCharCase)
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+Q_ENUM_NS(TScrollStyle)
 }  // namespace StdCtrls
 
 using namespace StdCtrls;
@@ -75,15 +80,18 @@ public:
     TEditCharCase CharCase() const { return FCharCase; }
     void SetCharCase(TEditCharCase Value);
     void SelectAll();
+    // The caret position, counted from 0.
+    int SelStart() const;
+    void SetSelStart(int Value);
 
     // On every change of the text, by the user or by code.
     TEvent<TObject*> OnChange;
 
 protected:
     QString GetText() const override;
+    QLineEdit* Edit() const;
 
 private:
-    QLineEdit* Edit() const;
     QChar FPasswordChar;
     TEditCharCase FCharCase = ecNormal;
 };
@@ -189,6 +197,109 @@ private:
     TStringList FItems;
     TComboBoxStyle FStyle = csDropDown;
     int FPendingIndex = -1;  // an ItemIndex read before the items
+};
+
+// Lines of text; the lines live in the widget and Lines follows every edit.
+class TMemo : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(vcl::TStrings* Lines READ Lines WRITE SetLines)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+    Q_PROPERTY(vcl::StdCtrls::TScrollStyle ScrollBars READ ScrollBars WRITE SetScrollBars)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
+
+public:
+    explicit TMemo(TComponent* AOwner);
+
+    TStrings* Lines() { return &FLines; }
+    void SetLines(TStrings* Value) { FLines.Assign(Value); }
+    QString Text() const { return FLines.Text(); }
+    void SetText(const QString& Value) override { FLines.SetText(Value); }
+    bool ReadOnly() const;
+    void SetReadOnly(bool Value);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value);
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int Value) { FMaxLength = Value; }
+
+    // On every change of the text, by the user or by code.
+    TEvent<TObject*> OnChange;
+
+protected:
+    QString GetText() const override { return Text(); }
+
+private:
+    QPlainTextEdit* Editor() const;
+    void LinesChanged();
+    void EditorChanged();
+
+    TStringList FLines;
+    bool FWordWrap = true;
+    TScrollStyle FScrollBars = ssNone;
+    int FMaxLength = 0;
+    bool FSyncing = false;
+};
+
+// A list of texts to choose from; OnClick on the user's choice only.
+class TListBox : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(vcl::TStrings* Items READ Items WRITE SetItems)
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+    Q_PROPERTY(bool MultiSelect READ MultiSelect WRITE SetMultiSelect)
+    Q_PROPERTY(bool Sorted READ Sorted WRITE SetSorted)
+    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
+
+public:
+    explicit TListBox(TComponent* AOwner);
+
+    TStrings* Items() { return &FItems; }
+    void SetItems(TStrings* Value) { FItems.Assign(Value); }
+    int ItemIndex() const;
+    void SetItemIndex(int Value);
+    bool MultiSelect() const { return FMultiSelect; }
+    void SetMultiSelect(bool Value);
+    bool Selected(int Index) const;
+    void SetSelected(int Index, bool Value);
+    int SelCount() const;
+    bool Sorted() const { return FItems.Sorted(); }
+    void SetSorted(bool Value) { FItems.SetSorted(Value); }
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int Value);
+    void Clear() { FItems.Clear(); }
+
+protected:
+    bool ClicksOnMouseUp() const override { return false; }
+    void Loaded() override;
+
+private:
+    QListWidget* List() const;
+    void ItemsChanged();
+
+    TStringList FItems;
+    bool FMultiSelect = false;
+    int FItemHeight = 13;
+    int FPendingIndex = -1;
+    bool FSelecting = false;
+};
+
+// A framed container with a caption; its children sit inside the frame.
+class TGroupBox : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ GetText WRITE SetText)
+
+public:
+    explicit TGroupBox(TComponent* AOwner);
+
+    QString Caption() const { return GetText(); }
+    void SetCaption(const QString& Value) { SetText(Value); }
+
+protected:
+    explicit TGroupBox(TComponent* AOwner, QGroupBox* Box);
+    void TextChanged() override;
+    QRect AlignRect() const override;
+    QGroupBox* Box() const;
 };
 
 }  // namespace vcl

@@ -54,6 +54,21 @@ std::vector<TPacketField> AllKinds() {
     };
 }
 
+// The packet text of a value set into a field of the kind.
+QByteArray TextOf(TFieldType type, const Variant& value) {
+    TDataPacket p({{u"F"_s, type}});
+    p.AppendRow(rsUnmodified, {value});
+    return PacketValueText(type, p.Columns()[0], 0);
+}
+
+// The value a packet text of the kind reads as; Unassigned when it does not read.
+Variant ValueOf(TFieldType type, std::string_view text) {
+    TDataPacket p({{u"F"_s, type}});
+    p.AppendEmptyRows(1);
+    if (!ReadPacketValue(type, text, p.Column(0), 0)) return Unassigned();
+    return p.Value(0, 0);
+}
+
 Variant Blob(const QByteArray& bytes) { return Variant::FromString(QString::fromLatin1(bytes), varString); }
 
 QByteArray AllBytes() {
@@ -87,8 +102,7 @@ TEST(DataPacket, FieldTypeTextsBothWays) {
 }
 
 TEST(DataPacket, EveryKindRoundTripsWithNulls) {
-    TDataPacket packet;
-    packet.Fields = AllKinds();
+    TDataPacket packet(AllKinds());
     packet.Params = {{u"LCID"_s, u"3082"_s}, {u"MD_SEMANTICS"_s, u"3"_s}};
     const std::vector<Variant> extremes = {
         Variant(qint16(-32768)),
@@ -111,19 +125,19 @@ TEST(DataPacket, EveryKindRoundTripsWithNulls) {
         Variant::FromDate(45000 + Ms(86399999)),
         Variant(false),
     };
-    packet.Rows.push_back({rsUnmodified, extremes});
-    packet.Rows.push_back({rsUnmodified, std::vector<Variant>(extremes.size(), Null())});
+    packet.AppendRow(rsUnmodified, extremes);
+    packet.AppendRow(rsUnmodified, std::vector<Variant>(extremes.size(), Null()));
 
     const QByteArray xml = WriteDataPacket(packet);
     const TDataPacket back = ReadDataPacket(xml);
-    EXPECT_EQ(back.Fields, packet.Fields);
+    EXPECT_EQ(back.Fields(), packet.Fields());
     EXPECT_EQ(back.Params, packet.Params);
-    ASSERT_EQ(back.Rows.size(), 2u);
+    ASSERT_EQ(back.RowCount(), 2u);
     for (size_t i = 0; i < extremes.size(); ++i) {
-        EXPECT_EQ(back.Rows[0].Values[i], extremes[i]) << packet.Fields[i].Name.toStdString() << "\n" << xml.constData();
+        EXPECT_EQ(back.Value(0, i), extremes[i]) << packet.Fields()[i].Name.toStdString() << "\n" << xml.constData();
         // Equality crosses numeric types; the reader's types are part of the contract.
-        EXPECT_EQ(back.Rows[0].Values[i].VarType(), extremes[i].VarType()) << packet.Fields[i].Name.toStdString();
-        EXPECT_TRUE(VarIsNull(back.Rows[1].Values[i])) << packet.Fields[i].Name.toStdString();
+        EXPECT_EQ(back.Value(0, i).VarType(), extremes[i].VarType()) << packet.Fields()[i].Name.toStdString();
+        EXPECT_TRUE(VarIsNull(back.Value(1, i))) << packet.Fields()[i].Name.toStdString();
     }
     EXPECT_TRUE(RowData(xml).endsWith("<ROW/>")) << "nulls are absent attributes";
 }
@@ -146,8 +160,9 @@ TEST(DataPacket, ValueTextsOfThePublicFormat) {
         {ftMemo, Variant(u"ñ"_s), "w7E="},
         {ftWideMemo, Variant(u"ñ"_s), "8QA="},
         {ftBlob, Blob(QByteArray("\x00\xff", 2)), "AP8="},
+        {ftGraphic, VarArrayOf({Variant(0), Variant(255)}), "AP8="},
     };
-    for (const auto& c : cases) EXPECT_EQ(PacketValueText(c.type, c.value), QByteArray(c.text)) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(TextOf(c.type, c.value), QByteArray(c.text)) << c.text;
 }
 
 TEST(DataPacket, ValueTextsAccepted) {
@@ -167,9 +182,9 @@ TEST(DataPacket, ValueTextsAccepted) {
         {ftMemo, "", Variant(QString())},
     };
     for (const auto& c : cases) {
-        Variant v;
-        EXPECT_TRUE(ReadPacketValue(c.type, c.text, v)) << c.text;
+        const Variant v = ValueOf(c.type, c.text);
         EXPECT_EQ(v, c.value) << c.text;
+        EXPECT_EQ(v.VarType(), c.value.VarType()) << c.text;
     }
 }
 
@@ -183,19 +198,16 @@ TEST(DataPacket, ValueTextsRejected) {
         {ftTime, "12:00:00.123"}, {ftDateTime, "20230315 12:00:00"},        {ftMemo, "w7E*"},
         {ftBlob, "not base64!"}, {ftWideMemo, "8Q=="},  // an odd byte count is no UTF-16
     };
-    for (const auto& c : cases) {
-        Variant v;
-        EXPECT_FALSE(ReadPacketValue(c.type, c.text, v)) << c.text;
-    }
+    for (const auto& c : cases) EXPECT_TRUE(VarIsEmpty(ValueOf(c.type, c.text))) << c.text;
 }
 
 TEST(DataPacket, EmptyPacketKeepsFullMetadata) {
     // The concepts layout of the pay-slip run.
-    TDataPacket packet;
-    packet.Fields = {{u"EMPRESA"_s, ftSmallint},    {u"EMPLEADO"_s, ftFloat},   {u"CONTRATO"_s, ftString, 12},
-                     {u"DESCRIPCION"_s, ftString, 80}, {u"CANTIDAD"_s, ftInteger}, {u"DEVENGADO"_s, ftFloat},
-                     {u"DEDUCIDO"_s, ftFloat},      {u"SALDO"_s, ftFloat},      {u"TIPOCONCEPTO"_s, ftString, 1}};
-    packet.Fields[0].Required = true;
+    const TDataPacket packet({{u"EMPRESA"_s, ftSmallint, 0, 0, true}, {u"EMPLEADO"_s, ftFloat},
+                              {u"CONTRATO"_s, ftString, 12},          {u"DESCRIPCION"_s, ftString, 80},
+                              {u"CANTIDAD"_s, ftInteger},             {u"DEVENGADO"_s, ftFloat},
+                              {u"DEDUCIDO"_s, ftFloat},               {u"SALDO"_s, ftFloat},
+                              {u"TIPOCONCEPTO"_s, ftString, 1}});
     const QByteArray xml = WriteDataPacket(packet);
     EXPECT_EQ(xml,
               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -211,8 +223,8 @@ TEST(DataPacket, EmptyPacketKeepsFullMetadata) {
               "<FIELD attrname=\"TIPOCONCEPTO\" fieldtype=\"string\" WIDTH=\"1\"/>"
               "</FIELDS></METADATA><ROWDATA></ROWDATA></DATAPACKET>\n");
     const TDataPacket back = ReadDataPacket(xml);
-    EXPECT_EQ(back.Fields, packet.Fields);
-    EXPECT_TRUE(back.Rows.empty());
+    EXPECT_EQ(back.Fields(), packet.Fields());
+    EXPECT_EQ(back.RowCount(), 0u);
 
     // The metadata attributes of the other kinds, as a server writes them.
     const TDataPacket other = ReadDataPacket(QByteArray(
@@ -224,16 +236,15 @@ TEST(DataPacket, EmptyPacketKeepsFullMetadata) {
     const std::vector<TPacketField> expected = {{u"W"_s, ftWideString, 100},
                                                 {u"B"_s, ftBCD, 4, 19, false, true},
                                                 {u"TEX_EROR"_s, ftMemo, 1}};
-    EXPECT_EQ(other.Fields, expected);
+    EXPECT_EQ(other.Fields(), expected);
     EXPECT_EQ(other.Param(u"LCID"_s), u"3082"_s);
     EXPECT_EQ(other.IndexOfField(u"tex_eror"_s), 2);
 }
 
 TEST(DataPacket, NonAsciiNamesAndTextsInUtf8AndUtf16) {
     const QString text = u"Año ñandú Identificación"_s;
-    TDataPacket packet;
-    packet.Fields = {{u"AÑO"_s, ftString, 40}};
-    packet.Rows.push_back({rsUnmodified, {Variant(text)}});
+    TDataPacket packet({{u"AÑO"_s, ftString, 40}});
+    packet.AppendRow(rsUnmodified, {Variant(text)});
     const QByteArray xml = WriteDataPacket(packet);
     EXPECT_TRUE(xml.contains(u"<ROW AÑO=\"Año ñandú Identificación\"/>"_s.toUtf8())) << xml.constData();
 
@@ -242,22 +253,19 @@ TEST(DataPacket, NonAsciiNamesAndTextsInUtf8AndUtf16) {
     utf16.append(reinterpret_cast<const char*>(asText.utf16()), asText.size() * 2);
     for (const QByteArray& input : {xml, utf16}) {
         const TDataPacket back = ReadDataPacket(input);
-        ASSERT_EQ(back.Rows.size(), 1u);
-        EXPECT_EQ(back.Fields[0].Name, u"AÑO"_s);
-        EXPECT_EQ(back.Rows[0].Values[0], Variant(text));
+        ASSERT_EQ(back.RowCount(), 1u);
+        EXPECT_EQ(back.Fields()[0].Name, u"AÑO"_s);
+        EXPECT_EQ(back.Value(0, 0), Variant(text));
     }
 }
 
 TEST(DataPacket, DeltaEncoding) {
-    TDataPacket delta;
-    delta.Fields = {{u"ID"_s, ftInteger}, {u"NAME"_s, ftString, 10}, {u"AGE"_s, ftInteger}};
+    TDataPacket delta({{u"ID"_s, ftInteger}, {u"NAME"_s, ftString, 10}, {u"AGE"_s, ftInteger}});
     delta.SetParam(u"DATASET_DELTA"_s, u"1"_s);
-    delta.Rows = {
-        {rsInserted, {Variant(qint32(2)), Variant(u"JOHN"_s), Null()}},
-        {rsOriginal, {Variant(qint32(1)), Variant(u"PETER"_s), Variant(qint32(10))}},
-        {rsModified, {Variant(), Null(), Variant(qint32(20))}},  // NAME blanked, ID unchanged
-        {rsDeleted, {Variant(qint32(3)), Variant(u"ANA"_s), Variant(qint32(30))}},
-    };
+    delta.AppendRow(rsInserted, {Variant(2), Variant(u"JOHN"_s), Null()});
+    delta.AppendRow(rsOriginal, {Variant(1), Variant(u"PETER"_s), Variant(10)});
+    delta.AppendRow(rsModified, {Variant(), Null(), Variant(20)});  // NAME blanked, ID unchanged
+    delta.AppendRow(rsDeleted, {Variant(3), Variant(u"ANA"_s), Variant(30)});
     const QByteArray xml = WriteDataPacket(delta);
     EXPECT_EQ(RowData(xml),
               "<ROW RowState=\"4\" ID=\"2\" NAME=\"JOHN\"/>"
@@ -268,14 +276,10 @@ TEST(DataPacket, DeltaEncoding) {
 
     const TDataPacket back = ReadDataPacket(xml);
     EXPECT_TRUE(back.IsDelta());
-    ASSERT_EQ(back.Rows.size(), delta.Rows.size());
-    for (size_t r = 0; r < delta.Rows.size(); ++r) {
-        EXPECT_EQ(back.Rows[r].RowState, delta.Rows[r].RowState) << r;
-        for (size_t f = 0; f < delta.Fields.size(); ++f)
-            EXPECT_EQ(back.Rows[r].Values[f], delta.Rows[r].Values[f]) << "row " << r << " field " << f;
-    }
-    EXPECT_TRUE(VarIsNull(back.Rows[0].Values[2])) << "an inserted row's absent field is Null";
-    EXPECT_TRUE(VarIsEmpty(back.Rows[2].Values[0])) << "a modified row's absent field is unchanged";
+    EXPECT_EQ(back.RowStates(), delta.RowStates());
+    EXPECT_TRUE(back == delta);
+    EXPECT_TRUE(VarIsNull(back.Value(0, 2))) << "an inserted row's absent field is Null";
+    EXPECT_TRUE(VarIsEmpty(back.Value(2, 0))) << "a modified row's absent field is unchanged";
 }
 
 TEST(DataPacket, MalformedPacketsNameTheFault) {
@@ -324,34 +328,36 @@ TEST(DataPacket, MalformedPacketsNameTheFault) {
 }
 
 TEST(DataPacket, UnwritablePacketsNameTheField) {
-    auto packetOf = [](TPacketField field, Variant value) {
-        TDataPacket p;
-        p.Fields = {field};
-        p.Rows.push_back({rsUnmodified, {value}});
-        return p;
-    };
-    TDataPacket short_ = packetOf({u"A"_s, ftInteger}, Variant(qint32(1)));
-    short_.Rows[0].Values.clear();
-    TDataPacket twice = packetOf({u"A"_s, ftInteger}, Null());
-    twice.Fields.push_back({u"a"_s, ftInteger});
-    twice.Rows.clear();
-    TDataPacket badParam = packetOf({u"A"_s, ftInteger}, Null());
-    badParam.SetParam(u"1X"_s, u"v"_s);
-    const struct { TDataPacket packet; const char* message; } cases[] = {
-        {packetOf({u"TXT"_s, ftString, 10}, Variant(u"a\x01"_s)),
-         "Field TXT holds a control character a data packet cannot carry"},
-        {packetOf({u"NOM EMPL"_s, ftString, 10}, Null()),
-         "The field name \"NOM EMPL\" cannot travel in a data packet"},
-        {packetOf({u"NullFields"_s, ftString, 10}, Null()), "Field name NullFields is reserved in data packets"},
-        {packetOf({u"S"_s, ftSmallint}, Variant(qint32(40000))),
-         "Field S cannot be written to a data packet: Value 40000 is out of range"},
-        {packetOf({u"F"_s, ftFloat}, Variant(std::numeric_limits<double>::infinity())),
+    const struct { TPacketField field; Variant value; const char* message; } cases[] = {
+        {{u"TXT"_s, ftString, 10}, Variant(u"a\x01"_s), "Field TXT holds a control character a data packet cannot carry"},
+        {{u"NOM EMPL"_s, ftString, 10}, Null(), "The field name \"NOM EMPL\" cannot travel in a data packet"},
+        {{u"NullFields"_s, ftString, 10}, Null(), "Field name NullFields is reserved in data packets"},
+        {{u"S"_s, ftSmallint}, Variant(40000), "Invalid value for field S: Value 40000 is out of range"},
+        {{u"B"_s, ftBlob}, Variant(u"ñ😀"_s), "Invalid value for field B: Blob text holds a character beyond one byte"},
+        {{u"F"_s, ftFloat}, Variant(std::numeric_limits<double>::infinity()),
          "Field F cannot be written to a data packet: Invalid floating point value inf"},
-        {packetOf({u"U"_s, ftUnknown}, Null()), "Field type 0 cannot travel in a data packet"},
-        {short_, "Data packet row 1 has 0 values for 1 fields"},
-        {twice, "Field a appears twice in the data packet"},
-        {badParam, "The parameter name \"1X\" cannot travel in a data packet"},
+        {{u"U"_s, ftUnknown}, Null(), "Field type 0 cannot travel in a data packet"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ErrorOf([&] { WriteDataPacket(c.packet); }), QString::fromUtf8(c.message)) << c.message;
+    for (const auto& c : cases) {
+        const QString error = ErrorOf([&] {
+            TDataPacket p({c.field});
+            p.AppendRow(rsUnmodified, {c.value});
+            WriteDataPacket(p);
+        });
+        EXPECT_EQ(error, QString::fromUtf8(c.message)) << c.message;
+    }
+
+    TDataPacket packet({{u"A"_s, ftInteger}, {u"a"_s, ftInteger}});
+    EXPECT_EQ(ErrorOf([&] { packet.AppendRow(rsUnmodified, {Variant(1)}); }),
+              u"A data packet row of 1 values for 2 fields"_s);
+    EXPECT_EQ(packet.RowCount(), 0u);
+    EXPECT_EQ(ErrorOf([&] { packet.AppendRow(rsUnmodified, {Variant(1), Variant(u"x"_s)}); }),
+              u"Invalid value for field a: Could not convert variant of type (UnicodeString) into type (Int64)"_s)
+        << "a failed row leaves the packet as it was";
+    EXPECT_EQ(packet.RowCount(), 0u);
+    EXPECT_EQ(packet.Columns()[0].Numbers.size(), 0u);
+    EXPECT_EQ(ErrorOf([&] { WriteDataPacket(packet); }), u"Field a appears twice in the data packet"_s);
+    TDataPacket params({{u"A"_s, ftInteger}});
+    params.SetParam(u"1X"_s, u"v"_s);
+    EXPECT_EQ(ErrorOf([&] { WriteDataPacket(params); }), u"The parameter name \"1X\" cannot travel in a data packet"_s);
 }

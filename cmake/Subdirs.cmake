@@ -1,0 +1,11 @@
+# velkor_add_subdirs(<folder>...): add every direct subfolder of each folder that has a CMakeLists.txt.
+function(velkor_add_subdirs)
+  foreach(folder ${ARGN})
+    file(GLOB dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*)
+    foreach(dir ${dirs})
+      if(EXISTS ${dir}/CMakeLists.txt)
+        add_subdirectory(${dir})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

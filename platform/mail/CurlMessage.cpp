@@ -1,0 +1,111 @@
+#include "platform/mail/CurlMessage.h"
+
+#include "platform/mail/MailExceptions.h"
+#include "platform/mail/MailHeaders.h"
+#include "platform/rtl/DateUtils.h"
+
+#include <QMimeDatabase>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace vcl {
+
+namespace {
+
+QString CheckedAddress(const QString& Address, const QString& Role) {
+    if (!MailHeaders::IsValidAddress(Address))
+        throw EIdMessageException(u"Invalid %1 address \"%2\""_s.arg(Role, MailHeaders::StripLineBreaks(Address)));
+    return Address;
+}
+
+QDateTime SendingTime(TDateTime Date) {
+    if (Date == 0)
+        return QDateTime::currentDateTime();
+    quint16 y, m, d, h, n, s, ms;
+    DecodeDateTime(Date, y, m, d, h, n, s, ms);
+    return QDateTime(QDate(y, m, d), QTime(h, n, s));
+}
+
+QByteArray MessageId(const QString& FromAddress) {
+    return '<' + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@'
+           + FromAddress.mid(FromAddress.indexOf(u'@') + 1).toLatin1() + '>';
+}
+
+void Check(CURLcode Code, const char* What) {
+    if (Code != CURLE_OK)
+        throw EIdMessageException(u"Cannot compose the message (%1): %2"_s.arg(QLatin1StringView(What),
+                                                                              QString::fromUtf8(curl_easy_strerror(Code))));
+}
+
+}  // namespace
+
+CurlMessage::CurlMessage(CURL* Handle, const TIdMessage& AMsg) : FMime(curl_mime_init(Handle)) {
+    const QString from = CheckedAddress(AMsg.From().Address(), u"sender"_s);
+    FMailFrom = '<' + from.toLatin1() + '>';
+    if (AMsg.Recipients().Count() == 0)
+        throw EIdMessageException(u"No recipient address"_s);
+    QList<QByteArray> to;
+    for (int i = 0; i < AMsg.Recipients().Count(); ++i) {
+        const TIdEmailAddressItem& item = AMsg.Recipients().Items(i);
+        Append(FRecipients, '<' + CheckedAddress(item.Address(), u"recipient"_s).toLatin1() + '>');
+        to.append(MailHeaders::FormatMailbox(item.Name(), item.Address()));
+    }
+    for (int i = 0; i < AMsg.MessageParts().Count(); ++i)
+        CheckAttachmentFile(AMsg.MessageParts().Items(i).StoredPathName());
+
+    Append(FHeaders, "Date: " + MailHeaders::FormatDate(SendingTime(AMsg.Date())));
+    Append(FHeaders, "From: " + MailHeaders::FormatMailbox(AMsg.From().Name(), from));
+    Append(FHeaders, "To: " + to.join(",\r\n "));
+    Append(FHeaders, "Subject: " + MailHeaders::EncodeText(AMsg.Subject()));
+    Append(FHeaders, "Message-ID: " + MessageId(from));
+
+    AddBody(AMsg);
+    for (int i = 0; i < AMsg.MessageParts().Count(); ++i)
+        AddAttachment(AMsg.MessageParts().Items(i));
+}
+
+CurlMessage::~CurlMessage() = default;
+
+void CurlMessage::Append(List& L, const QByteArray& Line) {
+    curl_slist* grown = curl_slist_append(L.get(), Line.constData());
+    if (!grown)
+        throw EIdMessageException(u"Out of memory while composing the message"_s);
+    L.release();
+    L.reset(grown);
+}
+
+void CurlMessage::AddBody(const TIdMessage& AMsg) {
+    QByteArray text;
+    for (const QString& line : AMsg.Body()->ToStringList())
+        text += line.toUtf8() + "\r\n";
+    const QByteArray type = MailHeaders::StripLineBreaks(AMsg.ContentType()).toLatin1() + "; charset=utf-8";
+    curl_mimepart* part = curl_mime_addpart(FMime.get());
+    Check(curl_mime_data(part, text.constData(), text.size()), "body");
+    Check(curl_mime_type(part, type.constData()), "body type");
+    Check(curl_mime_encoder(part, "quoted-printable"), "body encoding");
+}
+
+void CurlMessage::AddAttachment(const TIdAttachmentFile& Attachment) {
+    static const QMimeDatabase types;
+    const QByteArray path = Attachment.StoredPathName().toLocal8Bit();
+    const QByteArray name = MailHeaders::EncodeText(Attachment.FileName()).replace("\r\n ", " ");
+    const QByteArray type = (Attachment.ContentType().isEmpty()
+                                 ? types.mimeTypeForFile(Attachment.StoredPathName()).name()
+                                 : MailHeaders::StripLineBreaks(Attachment.ContentType()))
+                                .toLatin1();
+    curl_mimepart* part = curl_mime_addpart(FMime.get());
+    Check(curl_mime_filedata(part, path.constData()), "attachment");
+    Check(curl_mime_filename(part, name.constData()), "attachment name");
+    Check(curl_mime_type(part, type.constData()), "attachment type");
+    Check(curl_mime_encoder(part, "base64"), "attachment encoding");
+}
+
+void CurlMessage::ApplyTo(CURL* Handle) const {
+    curl_easy_setopt(Handle, CURLOPT_MAIL_FROM, FMailFrom.constData());
+    curl_easy_setopt(Handle, CURLOPT_MAIL_RCPT, FRecipients.get());
+    curl_easy_setopt(Handle, CURLOPT_HTTPHEADER, FHeaders.get());
+    curl_easy_setopt(Handle, CURLOPT_MIMEPOST, FMime.get());
+}
+
+}  // namespace vcl

@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/mail/Message.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace vcl {
+
+// A message in libcurl's terms: envelope, header lines and MIME parts (the body first, then one
+// part per attachment). Made for one transfer handle and set on it; it must outlive the transfer.
+class CurlMessage {
+public:
+    // Raises EIdMessageException for a bad sender or recipient address, no recipient, or a
+    // missing attachment file.
+    CurlMessage(CURL* Handle, const TIdMessage& AMsg);
+    ~CurlMessage();
+
+    void ApplyTo(CURL* Handle) const;
+
+private:
+    struct MimeDeleter {
+        void operator()(curl_mime* M) const { curl_mime_free(M); }
+    };
+    struct ListDeleter {
+        void operator()(curl_slist* L) const { curl_slist_free_all(L); }
+    };
+    using List = std::unique_ptr<curl_slist, ListDeleter>;
+
+    static void Append(List& L, const QByteArray& Line);
+    void AddBody(const TIdMessage& AMsg);
+    void AddAttachment(const TIdAttachmentFile& Attachment);
+
+    QByteArray FMailFrom;
+    List FRecipients;
+    List FHeaders;
+    std::unique_ptr<curl_mime, MimeDeleter> FMime;
+};
+
+}  // namespace vcl

@@ -1,0 +1,216 @@
+#include "platform/mail/SMTP.h"
+
+#include "platform/mail/CurlMessage.h"
+#include "platform/mail/MailExceptions.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <curl/curl.h>
+#include <openssl/ssl.h>
+
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+namespace vcl {
+
+namespace {
+
+constexpr int DefaultConnectTimeout = 30000;
+constexpr int DefaultReadTimeout = 60000;
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+long Seconds(int Milliseconds) { return (Milliseconds + 999) / 1000; }
+
+// Refuses anything that would change the URL the client talks to.
+void CheckHost(const QString& Host) {
+    static const QRegularExpression valid(u"^([A-Za-z0-9.-]+|\\[[0-9A-Fa-f:.]+\\])$"_s);
+    if (!valid.match(Host).hasMatch())
+        throw EIdSocketError(u"Invalid host name \"%1\""_s.arg(Host.simplified()));
+}
+
+CURLcode SetVerifyDepth(CURL*, void* Context, void* Depth) {
+    SSL_CTX_set_verify_depth(static_cast<SSL_CTX*>(Context), *static_cast<const int*>(Depth));
+    return CURLE_OK;
+}
+
+// libcurl hands every reply line of the server to the header callback; the last one is kept
+// for the error text. Only the server's lines come here, never what the client sent.
+size_t KeepReply(char* Data, size_t Size, size_t Count, void* LastReply) {
+    const QByteArray line = QByteArray(Data, static_cast<qsizetype>(Size * Count)).trimmed();
+    if (!line.isEmpty() && line[0] >= '0' && line[0] <= '9')
+        *static_cast<QByteArray*>(LastReply) = line;
+    return Size * Count;
+}
+
+[[noreturn]] void RaiseCurlError(CURL* Handle, CURLcode Code, const char* ErrorBuffer, const QByteArray& LastReply) {
+    QString text = QString::fromUtf8(*ErrorBuffer ? ErrorBuffer : curl_easy_strerror(Code));
+    long reply = 0;
+    curl_easy_getinfo(Handle, CURLINFO_RESPONSE_CODE, &reply);
+    switch (Code) {
+    case CURLE_OPERATION_TIMEDOUT: {
+        curl_off_t connected = 0;
+        curl_easy_getinfo(Handle, CURLINFO_CONNECT_TIME_T, &connected);
+        if (connected == 0)
+            throw EIdConnectTimeout(text);
+        throw EIdReadTimeout(text);
+    }
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        throw EIdSocketError(text);
+    case CURLE_USE_SSL_FAILED:
+        throw EIdOSSLConnectError(u"The server does not offer TLS: "_s + text);
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+        throw EIdOSSLConnectError(text);
+    default:
+        if (reply >= 400) {
+            const QString answer = QString::fromUtf8(LastReply);
+            if (answer.startsWith(QString::number(reply)))
+                text += u": "_s + answer;
+            else if (!text.contains(QString::number(reply)))
+                text += u" (reply %1)"_s.arg(reply);
+            throw EIdSMTPReplyError(static_cast<int>(reply), text);
+        }
+        throw EIdException(text);
+    }
+}
+
+}  // namespace
+
+struct TIdSMTP::Session {
+    struct HandleDeleter {
+        void operator()(CURL* H) const { curl_easy_cleanup(H); }
+    };
+    std::unique_ptr<CURL, HandleDeleter> Handle{curl_easy_init()};
+    char ErrorBuffer[CURL_ERROR_SIZE] = {};
+    QByteArray LastReply;
+    int VerifyDepth = 0;
+};
+
+TIdSMTP::TIdSMTP() { GlobalInit(); }
+
+TIdSMTP::~TIdSMTP() { Disconnect(); }
+
+void TIdSMTP::Configure(Session& S) const {
+    CURL* h = S.Handle.get();
+    if (!h)
+        throw EIdException(u"Cannot start the mail transfer"_s);
+    if (FUseTLS == utNoTLSSupport)
+        throw EIdOSSLConnectError(u"Mail is only sent over TLS"_s);
+    CheckHost(FHost);
+    if (FPort < 1 || FPort > 65535)
+        throw EIdSocketError(u"Invalid port %1"_s.arg(FPort));
+
+    const QByteArray scheme = FUseTLS == utUseImplicitTLS ? "smtps" : "smtp";
+    const QByteArray url = scheme + "://" + FHost.toLatin1() + ':' + QByteArray::number(FPort);
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    // No verbose output: it would carry the login.
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, S.ErrorBuffer);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, KeepReply);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &S.LastReply);
+
+    const int connectTimeout = FConnectTimeout > 0 ? FConnectTimeout : DefaultConnectTimeout;
+    const int readTimeout = FReadTimeout > 0 ? FReadTimeout : DefaultReadTimeout;
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout));
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(readTimeout));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, Seconds(readTimeout));
+
+    const TIdSSLOptions options = FIOHandler ? FIOHandler->SSLOptions() : TIdSSLOptions();
+    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_DEFAULT));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.RootCertFile().isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, options.RootCertFile().toLocal8Bit().constData());
+    S.VerifyDepth = options.VerifyDepth();
+    curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, SetVerifyDepth);
+    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &S.VerifyDepth);
+
+    QString user = FUsername;
+    QString password = FPassword;
+    QByteArray mechanisms;
+    switch (FAuthType) {
+    case satNone:
+        return;
+    case satDefault:
+        if (FUsername.isEmpty())  // nothing to log in with
+            return;
+        mechanisms = "AUTH=LOGIN";
+        break;
+    case satSASL: {
+        QStringList offered, listed;
+        const TIdSASLUserPass* withLogin = nullptr;
+        for (int i = 0; i < FSASLMechanisms.Count(); ++i) {
+            const TIdSASL* mechanism = FSASLMechanisms.Items(i);
+            listed.append(mechanism->ServiceName());
+            if (!mechanism->IsOffered())
+                continue;
+            offered.append(u"AUTH="_s + mechanism->ServiceName());
+            if (!withLogin)
+                withLogin = dynamic_cast<const TIdSASLUserPass*>(mechanism);
+        }
+        if (offered.isEmpty())
+            throw EIdSASLNotSupported(u"None of the SASL mechanisms is supported: %1"_s.arg(listed.join(u", "_s)));
+        mechanisms = offered.join(u';').toLatin1();
+        const TIdUserPassProvider* provider = withLogin ? withLogin->UserPassProvider() : nullptr;
+        user = provider ? provider->Username() : QString();
+        password = provider ? provider->Password() : QString();
+        break;
+    }
+    }
+    curl_easy_setopt(h, CURLOPT_USERNAME, user.toUtf8().constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, password.toUtf8().constData());
+    curl_easy_setopt(h, CURLOPT_LOGIN_OPTIONS, mechanisms.constData());
+}
+
+void TIdSMTP::Perform(Session& S) const {
+    S.ErrorBuffer[0] = '\0';
+    S.LastReply.clear();
+    const CURLcode code = curl_easy_perform(S.Handle.get());
+    if (code != CURLE_OK)
+        RaiseCurlError(S.Handle.get(), code, S.ErrorBuffer, S.LastReply);
+}
+
+void TIdSMTP::Connect() {
+    Disconnect();
+    auto session = std::make_unique<Session>();
+    Configure(*session);
+    curl_easy_setopt(session->Handle.get(), CURLOPT_CONNECT_ONLY, 1L);
+    Perform(*session);
+    FSession = std::move(session);
+}
+
+bool TIdSMTP::Authenticate() { return Connected(); }
+
+bool TIdSMTP::Connected() const { return FSession != nullptr; }
+
+void TIdSMTP::Send(const TIdMessage& AMsg) {
+    if (!Connected())
+        throw EIdNotConnected(u"Not Connected"_s);
+    Session session;
+    Configure(session);
+    const CurlMessage message(session.Handle.get(), AMsg);
+    message.ApplyTo(session.Handle.get());
+    Perform(session);
+}
+
+void TIdSMTP::Disconnect() { FSession.reset(); }
+
+}  // namespace vcl

@@ -1,0 +1,149 @@
+#include "platform/soap/HTTPReqResp.h"
+
+#include "platform/soap/SOAPExceptions.h"
+
+#include <QUrl>
+#include <chrono>
+#include <curl/curl.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace vcl {
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+constexpr qsizetype MaxAnswerSize = 64 * 1024 * 1024;
+
+int Bounded(int Timeout) { return Timeout > 0 ? Timeout : THTTPReqResp::DefaultTimeout; }
+
+// The address as messages show it: never the user name or password it may carry.
+QString Shown(const QString& Address) { return QUrl(Address).toDisplayString(QUrl::RemoveUserInfo); }
+
+// Header values never carry a line break.
+QByteArray HeaderValue(const QString& Value) {
+    QByteArray bytes = Value.toUtf8();
+    bytes.replace('\r', "").replace('\n', "");
+    return bytes;
+}
+
+struct TTransfer {
+    CURL* Curl = nullptr;
+    QByteArray Body;
+    bool TooLarge = false;
+    // Idle watch: the longest silence of each phase, counted once the connection is up.
+    int SendTimeout = 0;
+    int ReceiveTimeout = 0;
+    bool Connected = false;
+    bool TimedOut = false;
+    curl_off_t LastUp = -1, LastDown = -1;
+    TClock::time_point LastActivity;
+};
+
+size_t OnWrite(char* Data, size_t Size, size_t Count, void* User) {
+    auto* transfer = static_cast<TTransfer*>(User);
+    const size_t bytes = Size * Count;
+    if (transfer->Body.size() + qsizetype(bytes) > MaxAnswerSize) {
+        transfer->TooLarge = true;
+        return 0;
+    }
+    transfer->Body.append(Data, qsizetype(bytes));
+    return bytes;
+}
+
+int OnProgress(void* User, curl_off_t, curl_off_t DownNow, curl_off_t UpTotal, curl_off_t UpNow) {
+    auto* transfer = static_cast<TTransfer*>(User);
+    const TClock::time_point now = TClock::now();
+    if (!transfer->Connected) {
+        curl_off_t connectTime = 0;
+        curl_easy_getinfo(transfer->Curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+        if (connectTime <= 0) return 0;  // the connect time-out governs until then
+        transfer->Connected = true;
+        transfer->LastActivity = now;
+    }
+    if (DownNow != transfer->LastDown || UpNow != transfer->LastUp) {
+        transfer->LastDown = DownNow;
+        transfer->LastUp = UpNow;
+        transfer->LastActivity = now;
+    }
+    const bool sending = UpTotal > 0 && UpNow < UpTotal;
+    const auto limit = std::chrono::milliseconds(sending ? transfer->SendTimeout : transfer->ReceiveTimeout);
+    if (now - transfer->LastActivity <= limit) return 0;
+    transfer->TimedOut = true;
+    return 1;
+}
+
+void GlobalInit() {
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (initialised != CURLE_OK) throw ESOAPHTTPException(u"The HTTP library could not be initialised"_s);
+}
+
+}  // namespace
+
+THTTPResponse THTTPReqResp::Perform(const QString& Address, const QByteArray* Post, const QString& SOAPAction) const {
+    GlobalInit();
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) throw ESOAPHTTPException(u"The HTTP library could not be initialised"_s);
+    TTransfer transfer;
+    transfer.Curl = curl.get();
+    transfer.SendTimeout = Bounded(FSendTimeout);
+    transfer.ReceiveTimeout = Bounded(FReceiveTimeout);
+    transfer.LastActivity = TClock::now();
+    char error[CURL_ERROR_SIZE] = {};
+    const QByteArray url = Address.toUtf8();
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(Bounded(FConnectTimeout)));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnWrite);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
+    auto addHeader = [&headers](const QByteArray& Header) {
+        headers.reset(curl_slist_append(headers.release(), Header.constData()));
+    };
+    if (Post) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, Post->constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(Post->size()));
+        addHeader("Content-Type: text/xml; charset=\"utf-8\"");
+        addHeader("SOAPAction: \"" + HeaderValue(SOAPAction) + '"');
+        addHeader("Expect:");
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    }
+
+    const CURLcode code = curl_easy_perform(c);
+    if (transfer.TimedOut)
+        throw ESOAPHTTPException(u"The operation timed out: no answer from "_s + Shown(Address));
+    if (transfer.TooLarge) throw ESOAPHTTPException(u"The answer of "_s + Shown(Address) + u" is too large"_s);
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        throw ESOAPHTTPException(u"The operation timed out: no connection to "_s + Shown(Address));
+    if (code != CURLE_OK) {
+        const QString reason = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));
+        throw ESOAPHTTPException(u"Unable to reach "_s + Shown(Address) + u": "_s + reason);
+    }
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    return {int(status), transfer.Body};
+}
+
+THTTPResponse THTTPReqResp::Execute(const QByteArray& Request, const QString& SOAPAction) const {
+    return Perform(FURL, &Request, SOAPAction);
+}
+
+QByteArray THTTPReqResp::Get(const QString& Address) const {
+    const THTTPResponse response = Perform(Address, nullptr, {});
+    if (response.StatusCode != 200)
+        throw ESOAPHTTPException(u"HTTP error "_s + QString::number(response.StatusCode) + u" from "_s + Shown(Address),
+                                 response.StatusCode);
+    return response.Body;
+}
+
+}  // namespace vcl

@@ -1,0 +1,44 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace vcl {
+
+// One HTTP answer: the status and the body, whatever the status.
+struct THTTPResponse {
+    int StatusCode = 0;
+    QByteArray Body;
+};
+
+// The HTTP transport of the SOAP client (libcurl). Every call is bounded: a time-out of 0 means
+// the default, never an unbounded wait. The receive time-out is the longest silence allowed
+// once the request is sent, the send time-out the longest stall while sending it.
+class THTTPReqResp {
+public:
+    static constexpr int DefaultTimeout = 30000;  // milliseconds
+
+    const QString& URL() const { return FURL; }
+    void SetURL(const QString& Value) { FURL = Value; }
+    int ConnectTimeout() const { return FConnectTimeout; }
+    void SetConnectTimeout(int Value) { FConnectTimeout = Value; }
+    int SendTimeout() const { return FSendTimeout; }
+    void SetSendTimeout(int Value) { FSendTimeout = Value; }
+    int ReceiveTimeout() const { return FReceiveTimeout; }
+    void SetReceiveTimeout(int Value) { FReceiveTimeout = Value; }
+
+    // Posts a SOAP 1.1 request with its SOAPAction header. Raises ESOAPHTTPException when there
+    // is no answer (no connection, a time-out, a broken transfer).
+    THTTPResponse Execute(const QByteArray& Request, const QString& SOAPAction) const;
+    // Fetches a document (a service description); any status but 200 raises.
+    QByteArray Get(const QString& Address) const;
+
+private:
+    THTTPResponse Perform(const QString& Address, const QByteArray* Post, const QString& SOAPAction) const;
+
+    QString FURL;
+    int FConnectTimeout = DefaultTimeout;
+    int FSendTimeout = DefaultTimeout;
+    int FReceiveTimeout = DefaultTimeout;
+};
+
+}  // namespace vcl

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/sql/SqlDriver.h"
+#include "suite/appserver/server/Login.h"
+#include "suite/appserver/server/RemoteCall.h"
+
+// The pay-slip run of Procesar over its 17-value array: the employee query of element 0, the
+// period (2, 3), the source table (5), the payroll types (6), the bank (7), the fixed-concepts (8)
+// and grouping (4) options. It keeps the session's progress row in GN_RGPRO, logs the employees it
+// cannot process to GN_DLOGE, and answers the employees' and the concepts' packets in Out.
+// Answers 0, or 1 with a count in Msg when errors were logged.
+int RunPayslips(vcl::TSqlConnection& Db, const TServerSession& Session, const TRemoteArray& In, vcl::Variant& Out,
+                vcl::Variant& Msg);
+
+// The session's log line as the error report shows it: "<b>" + code + ":</b>  " + message.
+void LogSessionError(vcl::TSqlConnection& Db, const TServerSession& Session, const QString& Code,
+                     const QString& Message);

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/sql/SqlDriver.h"
+
+#include <QString>
+#include <memory>
+
+// Where the application server keeps its data. From the environment first:
+//   VELKOR_APPSERVER_DRIVER    "SQLite" (default) or "PG"
+//   VELKOR_APPSERVER_DATABASE  the SQLite file path, or a libpq connection string for "PG"
+// then from the settings file $XDG_CONFIG_HOME/velkor/appserver.ini (~/.config when unset),
+// section [Database], keys Driver and Database; the SQLite default is
+// <VELKOR_ROOT>/appserver/velkor.db.
+struct TServerSettings {
+    QString Driver;
+    QString Database;
+
+    static TServerSettings Load();
+    static QString SettingsFileName();
+};
+
+// A connection of its own for one server object, with the schema in place.
+std::unique_ptr<vcl::TSqlConnection> OpenServerDatabase(const TServerSettings& Settings);

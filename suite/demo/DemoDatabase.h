@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/sql/SqlDriver.h"
+
+#include <QDate>
+
+struct TDemoOptions {
+    int Employees = 40;
+    quint64 Seed = 1;
+    // The month of the pre-payroll; the accumulated payrolls cover the six months before it.
+    // A null date means the current month.
+    QDate Month;
+    // Empty the suite's tables first; without it a database that holds rows is refused.
+    bool Replace = false;
+};
+
+struct TDemoSummary {
+    int Companies = 0;
+    int Employees = 0;
+    int Contracts = 0;
+    int Figures = 0;  // rows of the pre-payroll and the accumulated payrolls together
+};
+
+// Writes a reproducible demo database (the same options give the same rows): three companies
+// (the first the default one, its mail settings left empty), users of the three types with their
+// company rights and a blocked user, the module's program, and employees with contracts, payment
+// forms, e-mail addresses (some missing), work sites, banks and pay concepts in both source tables
+// over several months and payroll types. Creates the schema when it is missing; one transaction.
+TDemoSummary GenerateDemoDatabase(vcl::TSqlConnection& Connection, const TDemoOptions& Options);

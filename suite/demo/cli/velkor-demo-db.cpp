@@ -1,0 +1,64 @@
+// velkor-demo-db: writes the reproducible demo database to a SQLite file or a PostgreSQL database.
+#include "platform/rtl/Exceptions.h"
+#include "suite/demo/DemoDatabase.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A libpq connection string ("host=... dbname=...") or URI names PostgreSQL; anything else is a file.
+QString DriverFor(const QString& Database) {
+    const bool pg = Database.contains(u'=') || Database.startsWith(u"postgres://"_s) ||
+                    Database.startsWith(u"postgresql://"_s);
+    return pg ? u"PG"_s : u"SQLite"_s;
+}
+
+int Fail(const QString& Message) {
+    std::fprintf(stderr, "velkor-demo-db: %s\n", qPrintable(Message));
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Writes the demo database of the suite."_s);
+    parser.addHelpOption();
+    parser.addPositionalArgument(u"database"_s, u"SQLite file path, or a PostgreSQL connection string"_s);
+    const QCommandLineOption employees(u"employees"_s, u"Number of employees (default 40)."_s, u"N"_s, u"40"_s);
+    const QCommandLineOption seed(u"seed"_s, u"Seed of the generator (default 1)."_s, u"S"_s, u"1"_s);
+    const QCommandLineOption month(u"month"_s, u"Month of the pre-payroll, yyyy-MM (default: this month)."_s,
+                                   u"yyyy-MM"_s);
+    const QCommandLineOption replace(u"replace"_s, u"Empty the suite's tables first."_s);
+    parser.addOptions({employees, seed, month, replace});
+    parser.process(app);
+
+    const QStringList args = parser.positionalArguments();
+    if (args.size() != 1) return Fail(u"give exactly one database (see --help)"_s);
+    TDemoOptions options;
+    bool ok = false;
+    options.Employees = parser.value(employees).toInt(&ok);
+    if (!ok || options.Employees < 0) return Fail(u"--employees takes a whole number of 0 or more"_s);
+    options.Seed = parser.value(seed).toULongLong(&ok);
+    if (!ok) return Fail(u"--seed takes a whole number of 0 or more"_s);
+    if (parser.isSet(month)) {
+        options.Month = QDate::fromString(parser.value(month) + u"-01"_s, u"yyyy-MM-dd"_s);
+        if (!options.Month.isValid()) return Fail(u"--month takes a month as yyyy-MM, such as 2026-03"_s);
+    }
+    options.Replace = parser.isSet(replace);
+    try {
+        const QString driver = DriverFor(args[0]);
+        const auto connection = vcl::TSqlConnection::Open(driver, args[0]);
+        const TDemoSummary s = GenerateDemoDatabase(*connection, options);
+        std::printf("velkor-demo-db: %d companies, %d employees, %d contracts, %d payroll figures (%s)\n", s.Companies,
+                    s.Employees, s.Contracts, s.Figures, qPrintable(driver));
+    } catch (const vcl::Exception& E) {
+        return Fail(E.Message());
+    }
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// What the host hands a module: the library and its nine session parameters, from the settings
+// file and then the command line, with defaults that reach the demo database.
+struct THostSettings {
+    QString Module;                 // the module library's file
+    std::array<QString, 9> Sesion;  // in the order of the load export; the first is not used
+    QString Screenshot;             // headless: where the main form's picture goes
+    bool Headless = false;          // load, picture, unload and end
+
+    // Arguments as QCoreApplication::arguments() has them. Raises vcl::Exception for bad ones.
+    static THostSettings Read(const QStringList& Arguments);
+    // $XDG_CONFIG_HOME/velkor/host.ini
+    static QString DefaultSettingsFile();
+};

@@ -1,0 +1,287 @@
+// The module library as the host uses it: loaded with dlopen, called through its C entry points.
+#include "framework/forms/UGnProce.h"
+#include "platform/rtl/WideStrings.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <array>
+#include <utility>
+#include <cstdint>
+
+using namespace vcl;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using TLoadW = std::intptr_t (*)(const char16_t*, const char16_t*, const char16_t*, const char16_t*, const char16_t*,
+                                 const char16_t*, const char16_t*, const char16_t*, const char16_t*);
+using TLoad = std::intptr_t (*)(BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR);
+using TUnload = void (*)();
+using TText = BSTR (*)();
+using TTextW = const char16_t* (*)(const char16_t**);
+using TAltura = void (*)(std::int32_t);
+using TTamano = void (*)(std::int32_t, std::int32_t);
+using TTamanoW = void (*)(const char16_t*, const char16_t*);
+
+// The library stays open for the whole test program, as in a host.
+void* Library() {
+    static void* handle = dlopen(VELKOR_MODULE, RTLD_NOW);
+    return handle;
+}
+
+template <class F>
+F Entry(const char* Name) {
+    return reinterpret_cast<F>(dlsym(Library(), Name));
+}
+
+const char16_t* W(const QString& S) { return reinterpret_cast<const char16_t*>(S.utf16()); }
+
+using TSesion = std::array<QString, 9>;
+
+TSesion Sesion() {
+    return {u"ignorado"_s, u"DCOM"_s, u"dato0"_s, u"servidor1"_s, u"NOMINA"_s, u"dato2"_s, u"1CSSNNNNNNN"_s, {},
+            u"2.3.1;15/03/2026"_s};
+}
+
+std::intptr_t LoadW(const TSesion& P) {
+    return Entry<TLoadW>("VMaLoadDllW")(W(P[0]), W(P[1]), W(P[2]), W(P[3]), W(P[4]), W(P[5]), W(P[6]), W(P[7]), W(P[8]));
+}
+
+void Unload() { Entry<TUnload>("VMaUnLoadDll")(); }
+
+// The module's components that the application object owns, by class name, in order.
+QStringList Owned() {
+    QStringList names;
+    for (int i = 0; i < Application->ComponentCount(); ++i) {
+        const QString name = QString::fromLatin1(Application->Components(i)->metaObject()->className());
+        if (name.startsWith(u"TDtm"_s) || name.startsWith(u"TFrm"_s))
+            names.append(name);
+    }
+    return names;
+}
+
+TControl* MainForm() {
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+        if (Application->Components(i)->metaObject()->className() == QByteArrayLiteral("TFrmNmRDesp"))
+            return static_cast<TControl*>(Application->Components(i));
+    return nullptr;
+}
+
+// Tells the order in which the components it watches go.
+class TRegistroBajas : public TComponent {
+public:
+    TRegistroBajas() : TComponent(nullptr) {}
+    QStringList Bajas;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        if (Operation == opRemove)
+            Bajas.append(AComponent->Name());  // the class is gone by now
+    }
+};
+
+class ModuleBoundary : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(Library(), nullptr) << dlerror(); }
+    void TearDown() override { Unload(); }
+    TScriptedDialogsScope Dialogs;
+};
+
+}  // namespace
+
+TEST_F(ModuleBoundary, LoadStoresTheHandOverAndCreatesTheModuleInOrder) {
+    const std::intptr_t handle = LoadW(Sesion());
+    ASSERT_NE(handle, 0);
+    const std::pair<const QString*, QString> stored[] = {
+        {&gStTipoConexion, u"DCOM"_s},
+        {&gStDatoLogin0, u"dato0"_s},
+        {&gStServidor, u"servidor1"_s},
+        {&gStUsuarioHost, u"NOMINA"_s},
+        {&gStDatoLogin2Host, u"dato2"_s},
+        {&gStEmprTipoPerm, u"1CSSNNNNNNN"_s},
+        {&gStFiltroInicial, u""_s},
+        {&gStServerGUID, u"{F0B7F8F7-2258-46DA-ABFE-EAEF130C2A00}"_s},
+        {&gStServerName, u"VNmVolan.VNmVolanDmr"_s},
+        {&gStServerGUIDNet, u"{0202E274-8848-44C9-A91B-899319CAD29B}"_s},
+        {&gStServerNameNet, u"VNmVolanBD.VNmVolan"_s},
+        {&gStPublicKeyToken, u"3a91f06d2b7e48c5"_s},
+    };
+    for (const auto& [value, expected] : stored)
+        EXPECT_EQ(*value, expected);
+    EXPECT_EQ(Owned(), QStringList({u"TDtmGnLibre"_s, u"TDtmNmRDesp"_s, u"TFrmNmRDesp"_s, u"TFrmNmMsjInst"_s, u"TFrmMoneda"_s}));
+
+    // The handle is the main form's window, shown, as the resource lays it out.
+    QWidget* window = QWidget::find(WId(handle));
+    ASSERT_NE(MainForm(), nullptr);
+    EXPECT_EQ(window, MainForm()->Widget());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), u"GESTION ADMON. DE REC. HUMANOS - Nómina - Reporte Desprendibles Nómina Rivamar"_s);
+    EXPECT_EQ(window->size(), QSize(671, 670));
+    EXPECT_TRUE(Dialogs->Calls().isEmpty());
+}
+
+TEST_F(ModuleBoundary, UnloadFreesInItsOrderAndASecondUnloadDoesNothing) {
+    ASSERT_NE(LoadW(Sesion()), 0);
+    TRegistroBajas registro;
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+        Application->Components(i)->FreeNotification(&registro);
+    Unload();
+    EXPECT_EQ(registro.Bajas, QStringList({u"FrmMoneda"_s, u"FrmNmMsjInst"_s, u"FrmNmRDesp"_s, u"DtmNmRDesp"_s, u"DtmGnLibre"_s}));
+    EXPECT_TRUE(Owned().isEmpty());
+    Unload();
+    EXPECT_TRUE(Owned().isEmpty());
+    // A load after an unload creates a fresh set.
+    ASSERT_NE(LoadW(Sesion()), 0);
+    EXPECT_EQ(Owned().size(), 5);
+}
+
+TEST_F(ModuleBoundary, ASecondLoadReplacesTheFirstSet) {
+    ASSERT_NE(LoadW(Sesion()), 0);
+    TSesion otra = Sesion();
+    otra[3] = u"servidor2"_s;
+    ASSERT_NE(LoadW(otra), 0);
+    EXPECT_EQ(Owned().size(), 5);
+    EXPECT_EQ(gStServidor, u"servidor2"_s);
+}
+
+TEST_F(ModuleBoundary, NinthParameterSplitsIntoVersionAndDate) {
+    const struct {
+        const char16_t* parametro;
+        const char16_t* version;
+        const char16_t* fecha;
+    } cases[] = {
+        {u"2.3.1;15/03/2026", u"2.3.1", u"15/03/2026"},
+        {u"2.3.1;15/03/2026;resto;mas", u"2.3.1", u"15/03/2026"},
+        {u"2.3.1", u"2.3.1", u""},
+        {u"", u"", u""},
+        {u";15/03/2026", u"", u"15/03/2026"},
+    };
+    for (const auto& c : cases) {
+        TSesion p = Sesion();
+        p[8] = QString::fromUtf16(c.parametro);
+        gStFechaCliente = u"antes"_s;
+        ASSERT_NE(LoadW(p), 0);
+        EXPECT_EQ(gStVersionCliente, QString::fromUtf16(c.version)) << p[8].toStdString();
+        EXPECT_EQ(gStFechaCliente, QString::fromUtf16(c.fecha)) << p[8].toStdString();
+    }
+}
+
+TEST_F(ModuleBoundary, PresetFilterKeepsItsFirstAndCondition) {
+    const struct {
+        const char16_t* filtro;
+        const char16_t* guardado;
+    } cases[] = {
+        {uR"(palabra "AND B.COD_CCOS = 5" otra)", u"AND B.COD_CCOS = 5"},
+        {u"AND", u"AND"},
+        {uR"(x "and a.cod_empl = 1")", u"and a.cod_empl = 1"},
+        {u"ninguna condicion aqui", u""},
+        {u"   ", u"   "},  // blank: stored unchanged
+        {uR"("AND A = 1" "AND B = 2")", u"AND A = 1"},
+        {uR"(ANDERSON "AND B = 2")", u"ANDERSON"},  // a word is a token too
+        {uR"(uno "AND sin cierre)", u"AND"},  // no closing quote: an empty token, then the words
+        {uR"(pa"la"bra AND)", u"AND"},  // quotes inside a word do not stop the reading
+    };
+    for (const auto& c : cases) {
+        TSesion p = Sesion();
+        p[7] = QString::fromUtf16(c.filtro);
+        ASSERT_NE(LoadW(p), 0);
+        EXPECT_EQ(gStFiltroInicial, QString::fromUtf16(c.guardado)) << p[7].toStdString();
+    }
+    TSesion p = Sesion();
+    p[7] = uR"(uno "AND A.X = 1" dos)"_s;
+    ASSERT_NE(LoadW(p), 0);
+    ASSERT_TRUE(gLstFiltro);
+    EXPECT_EQ(gLstFiltro->Count(), 2);  // the condition was taken out of the tokens
+    EXPECT_EQ(gLstFiltro->Get(0), u"uno"_s);
+    EXPECT_EQ(gLstFiltro->Get(1), u"dos"_s);
+}
+
+TEST_F(ModuleBoundary, FirstParameterChangesNothing) {
+    TSesion p = Sesion();
+    p[0] = u"\"AND x\";;"_s;
+    ASSERT_NE(LoadW(p), 0);
+    EXPECT_EQ(gStFiltroInicial, u""_s);
+    EXPECT_EQ(gStVersionCliente, u"2.3.1"_s);
+}
+
+TEST_F(ModuleBoundary, LoadWithCountedWideStringsCopiesThem) {
+    TSesion s = Sesion();
+    std::array<BSTR, 9> p{};
+    for (int i = 0; i < 9; ++i)
+        p[i] = StringToBStr(s[i]);
+    const std::intptr_t handle = Entry<TLoad>("VMaLoadDll")(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], nullptr);
+    for (BSTR b : p)
+        SysFreeString(b);  // the caller keeps its strings
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(gStServidor, u"servidor1"_s);
+    EXPECT_EQ(gStVersionCliente, u""_s);  // a null string is the empty text
+}
+
+TEST_F(ModuleBoundary, DotNetServerIdentities) {
+    const struct {
+        const char* name;
+        const char16_t* text;
+    } cases[] = {
+        {"getServerGuidNet", u"{0202E274-8848-44C9-A91B-899319CAD29B}"},
+        {"getServerNameNet", u"VNmVolanBD.VNmVolan"},
+        {"getServerPublicT", u"3a91f06d2b7e48c5"},
+    };
+    for (const auto& c : cases) {
+        BSTR text = Entry<TText>(c.name)();
+        EXPECT_EQ(BStrToString(text), QString::fromUtf16(c.text)) << c.name;
+        SysFreeString(text);
+        const std::string wide = std::string(c.name) + "W";
+        const char16_t* stored = nullptr;
+        const char16_t* answered = Entry<TTextW>(wide.c_str())(&stored);
+        EXPECT_EQ(answered, stored) << wide;
+        EXPECT_EQ(QString::fromUtf16(answered), QString::fromUtf16(c.text)) << wide;
+        EXPECT_EQ(Entry<TTextW>(wide.c_str())(nullptr), answered) << wide;  // the same constant each time
+    }
+}
+
+TEST_F(ModuleBoundary, SizeExportsSetTheMainFormsMaximum) {
+    Entry<TAltura>("CambiarAltura")(600);  // before a load: nothing
+    Entry<TTamano>("CambiarTamano")(600, 800);
+    ASSERT_NE(LoadW(Sesion()), 0);
+    TSizeConstraints* limits = MainForm()->Constraints();
+    EXPECT_EQ(limits->MaxHeight(), 0);
+    EXPECT_EQ(limits->MaxWidth(), 0);
+
+    Entry<TAltura>("CambiarAltura")(600);
+    EXPECT_EQ(limits->MaxHeight(), 582);
+    EXPECT_EQ(limits->MaxWidth(), 0);
+    EXPECT_EQ(MainForm()->Height(), 582);  // the form shrinks to its limit
+
+    Entry<TTamano>("CambiarTamano")(600, 800);
+    EXPECT_EQ(limits->MaxHeight(), 582);
+    EXPECT_EQ(limits->MaxWidth(), 798);
+
+    const TCountedText alto(u"700"_s), ancho(u"500"_s);
+    Entry<TTamanoW>("CambiarTamanoW")(alto.Data(), ancho.Data());
+    EXPECT_EQ(limits->MaxHeight(), 682);
+    EXPECT_EQ(limits->MaxWidth(), 498);
+    EXPECT_EQ(MainForm()->Width(), 498);
+    EXPECT_TRUE(Dialogs->Calls().isEmpty());
+
+    Unload();
+    Entry<TAltura>("CambiarAltura")(300);  // after the unload: nothing
+    Entry<TTamanoW>("CambiarTamanoW")(alto.Data(), ancho.Data());
+    EXPECT_TRUE(Dialogs->Calls().isEmpty());
+}
+
+TEST_F(ModuleBoundary, ABadSizeTextIsShownAndChangesNothing) {
+    ASSERT_NE(LoadW(Sesion()), 0);
+    Entry<TTamano>("CambiarTamano")(600, 800);
+    const TCountedText alto(u"700"_s), ancho(u"ancho"_s);
+    Entry<TTamanoW>("CambiarTamanoW")(alto.Data(), ancho.Data());
+    EXPECT_EQ(MainForm()->Constraints()->MaxHeight(), 582);
+    EXPECT_EQ(MainForm()->Constraints()->MaxWidth(), 798);
+    ASSERT_EQ(Dialogs->Calls().size(), 1);
+    EXPECT_EQ(Dialogs->Calls()[0].Text, u"'ancho' is not a valid integer value."_s);
+}

@@ -1,0 +1,62 @@
+#include "platform/com/ComRegistry.h"
+
+#include "ComTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace vcl;
+using namespace Qt::StringLiterals;
+
+TEST(ComRegistry, LocationFromSettingOrConfigFolder) {
+    {
+        ScopedEnv registry("VELKOR_COM_REGISTRY", "/tmp/x/reg.ini");
+        EXPECT_EQ(ComRegistryFileName(), u"/tmp/x/reg.ini"_s);
+    }
+    ScopedEnv registry("VELKOR_COM_REGISTRY", nullptr);
+    ScopedEnv config("XDG_CONFIG_HOME", "/tmp/cfg");
+    EXPECT_EQ(ComRegistryFileName(), u"/tmp/cfg/velkor/com-registry.ini"_s);
+}
+
+TEST(ComRegistry, FirstRegistrationMakesTheFolder) {
+    QTemporaryDir dir;
+    ScopedEnv registry("VELKOR_COM_REGISTRY", (dir.path() + u"/velkor/sub/com.ini"_s).toUtf8());
+    const TComClassEntry entry{CreateGUID(), u"A.B"_s, u"libA.so"_s, u"Make"_s, {}};
+    RegisterComClass(entry);
+    EXPECT_EQ(FindComClass(entry.ClassID), entry);
+}
+
+TEST(ComRegistry, ClassIdAndProgIdEachFindTheOther) {
+    TScopedComRegistry scoped;
+    const TGUID id = StringToGUID(TScopedComRegistry::TestClassID);
+
+    TGUID found;
+    EXPECT_EQ(CLSIDFromProgID(u"velkor.testSERVER"_s, found), S_OK);  // ProgIDs ignore letter case
+    EXPECT_EQ(found, id);
+    QString progID;
+    EXPECT_EQ(ProgIDFromCLSID(id, progID), S_OK);
+    EXPECT_EQ(progID, TScopedComRegistry::TestProgID);
+
+    EXPECT_EQ(CLSIDFromProgID(u"No.Such"_s, found), CO_E_CLASSSTRING);
+    EXPECT_EQ(CLSIDFromProgID(u""_s, found), CO_E_CLASSSTRING);
+    EXPECT_EQ(ProgIDFromCLSID(CreateGUID(), progID), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(progID, TScopedComRegistry::TestProgID) << "a failed lookup leaves the text alone";
+}
+
+TEST(ComRegistry, ReRegisteringMovesTheProgIdAndRemovalForgetsTheClass) {
+    TScopedComRegistry scoped;
+    const TGUID old = StringToGUID(TScopedComRegistry::TestClassID);
+    const TComClassEntry moved{CreateGUID(), TScopedComRegistry::TestProgID, u"libOther.so"_s, u"Make"_s, {}};
+    RegisterComClass(moved);
+
+    EXPECT_EQ(FindComClass(moved.ClassID), moved);
+    TGUID found;
+    ASSERT_EQ(CLSIDFromProgID(TScopedComRegistry::TestProgID, found), S_OK);
+    EXPECT_EQ(found, moved.ClassID);
+    QString progID;
+    EXPECT_EQ(ProgIDFromCLSID(old, progID), REGDB_E_CLASSNOTREG) << "the old class lost its ProgID";
+
+    EXPECT_TRUE(UnregisterComClass(moved.ClassID));
+    EXPECT_FALSE(UnregisterComClass(moved.ClassID));
+    EXPECT_FALSE(FindComClass(moved.ClassID));
+    EXPECT_EQ(CLSIDFromProgID(TScopedComRegistry::TestProgID, found), CO_E_CLASSSTRING);
+}

@@ -1,0 +1,268 @@
+#include "SmtpPeer.h"
+
+#include "platform/mail/MailExceptions.h"
+#include "platform/mail/SMTP.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+using namespace vcl;
+
+namespace {
+
+const QString User = u"ana@velkor.test"_s;
+const QString Password = u"s3cr3t-ñ"_s;
+
+// The peer every sending test shares: STARTTLS, login required.
+class SMTPTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { Peer = new SmtpPeer({u"--user"_s, User, u"--password"_s, Password}); }
+    static void TearDownTestSuite() {
+        delete Peer;
+        Peer = nullptr;
+    }
+
+    // A client for Server trusting its CA, with short time-outs.
+    static void Point(TIdSMTP& Client, TIdSSLIOHandlerSocketOpenSSL& Handler, const SmtpPeer& Server) {
+        Handler.SSLOptions().SetRootCertFile(Server.CaFile());
+        Client.SetIOHandler(&Handler);
+        Client.SetHost(u"127.0.0.1"_s);
+        Client.SetPort(Server.Port());
+        Client.SetConnectTimeout(3000);
+        Client.SetReadTimeout(3000);
+    }
+
+    void SetUp() override {
+        Point(Client, Handler, *Peer);
+        Client.SetUsername(User);
+        Client.SetPassword(Password);
+        Message.From().SetAddress(User);
+        Message.From().SetName(u"Ana Gómez"_s);
+        Message.Recipients().SetEMailAddresses(u"luis@velkor.test"_s);
+        Message.SetSubject(u"Nota"_s);
+    }
+
+    QString WriteFile(const QString& Name, const QByteArray& Content) {
+        const QString path = Files.filePath(Name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Content);
+        return path;
+    }
+
+    // Connects, sends Message and answers the peer's summary of it.
+    QJsonObject SendAndReceive() {
+        const int before = Peer->Received();
+        Client.Connect();
+        Client.Send(Message);
+        Client.Disconnect();
+        return Peer->Summary(before + 1);
+    }
+
+    static SmtpPeer* Peer;
+    QTemporaryDir Files;
+    TIdSSLIOHandlerSocketOpenSSL Handler;
+    TIdSMTP Client;
+    TIdMessage Message;
+};
+
+SmtpPeer* SMTPTest::Peer = nullptr;
+
+}  // namespace
+
+TEST_F(SMTPTest, MessageWithAttachmentsArrives) {
+    const QString subject = u"Alerta: revisión de nómina — marzo año 2026, con un asunto bastante largo"_s;
+    Message.SetSubject(subject);
+    Message.Recipients().SetEMailAddresses(u"luis@velkor.test; \"Pérez, Marta\" <marta@velkor.test>"_s);
+    Message.Body()->SetText(u"\rFecha: 05/03/2026\r\rTexto: \rÚltima línea\r\n.\r\n"_s);
+    const QByteArray binary("\x00\x01\xff\r\n.\r\nend", 11);
+    Message.MessageParts().AddFile(WriteFile(u"informe año.pdf"_s, "%PDF-1.4 ñ"));
+    Message.MessageParts().AddFile(WriteFile(u"datos.bin"_s, binary));
+
+    const QJsonObject mail = SendAndReceive();
+    ASSERT_FALSE(mail.isEmpty());
+    const QJsonObject headers = mail[u"headers"_s].toObject();
+    EXPECT_EQ(headers[u"Subject"_s].toString(), subject);
+    EXPECT_EQ(headers[u"From"_s].toString(), u"Ana Gómez <ana@velkor.test>"_s);
+    EXPECT_EQ(headers[u"To"_s].toString(), u"luis@velkor.test, \"Pérez, Marta\" <marta@velkor.test>"_s);
+    EXPECT_FALSE(headers[u"Date"_s].toString().isEmpty());
+    EXPECT_FALSE(headers[u"Message-ID"_s].toString().isEmpty());
+    EXPECT_EQ(mail[u"mail_from"_s].toString(), User);
+    EXPECT_EQ(mail[u"rcpt_tos"_s].toArray(), QJsonArray({u"luis@velkor.test"_s, u"marta@velkor.test"_s}));
+    EXPECT_EQ(mail[u"login"_s].toString(), User);
+    EXPECT_EQ(mail[u"mechanism"_s].toString(), u"LOGIN"_s);
+
+    EXPECT_EQ(mail[u"body_type"_s].toString(), u"text/plain"_s);
+    EXPECT_EQ(mail[u"body"_s].toString(), u"\r\nFecha: 05/03/2026\r\n\r\nTexto: \r\nÚltima línea\r\n.\r\n"_s);
+    const QJsonArray attachments = mail[u"attachments"_s].toArray();
+    ASSERT_EQ(attachments.size(), 2);
+    EXPECT_EQ(attachments[0][u"filename"_s].toString(), u"informe año.pdf"_s);
+    EXPECT_EQ(attachments[0][u"type"_s].toString(), u"application/pdf"_s);
+    EXPECT_EQ(QByteArray::fromBase64(attachments[0][u"data"_s].toString().toLatin1()), "%PDF-1.4 ñ");
+    EXPECT_EQ(attachments[1][u"filename"_s].toString(), u"datos.bin"_s);
+    EXPECT_EQ(QByteArray::fromBase64(attachments[1][u"data"_s].toString().toLatin1()), binary);
+}
+
+TEST_F(SMTPTest, HeaderInjectionIsStripped) {
+    Message.SetSubject(u"Hola\r\nBcc: eve@evil.test"_s);
+    Message.From().SetName(u"Ana\r\nX-Injected: 1"_s);
+    const QJsonObject mail = SendAndReceive();
+    ASSERT_FALSE(mail.isEmpty());
+    EXPECT_EQ(mail[u"headers"_s].toObject()[u"Subject"_s].toString(), u"HolaBcc: eve@evil.test"_s);
+    EXPECT_EQ(mail[u"rcpt_tos"_s].toArray(), QJsonArray({u"luis@velkor.test"_s}));
+    const QByteArray raw = Peer->Raw(Peer->Received());
+    EXPECT_FALSE(raw.contains("\nBcc:")) << raw.constData();
+    EXPECT_FALSE(raw.contains("\nX-Injected:")) << raw.constData();
+}
+
+TEST_F(SMTPTest, BadMessagesAreRefusedBeforeSending) {
+    const struct { const char* what; std::function<void(TIdMessage&)> spoil; } cases[] = {
+        {"recipient with a line break",
+         [](TIdMessage& M) { M.Recipients().Add().SetAddress(u"luis@velkor.test\r\nRCPT TO:<eve@evil.test>"_s); }},
+        {"sender with two @", [](TIdMessage& M) { M.From().SetAddress(u"ana@x@velkor.test"_s); }},
+        {"no recipient", [](TIdMessage& M) { M.Recipients().Clear(); }},
+        {"attachment removed after attaching", [this](TIdMessage& M) {
+             const QString path = WriteFile(u"gone.txt"_s, "x");
+             M.MessageParts().AddFile(path);
+             QFile::remove(path);
+         }},
+    };
+    const int before = Peer->Received();
+    Client.Connect();
+    for (const auto& c : cases) {
+        TIdMessage message;
+        message.From().SetAddress(User);
+        message.Recipients().SetEMailAddresses(u"luis@velkor.test"_s);
+        c.spoil(message);
+        EXPECT_THROW(Client.Send(message), EIdMessageException) << c.what;
+    }
+    EXPECT_EQ(Peer->Received(), before);
+
+    TIdSMTP idle;
+    EXPECT_THROW(idle.Send(Message), EIdNotConnected);
+}
+
+TEST_F(SMTPTest, SASLUsesTheOfferedMechanisms) {
+    TIdUserPassProvider provider;
+    provider.SetUsername(User);
+    provider.SetPassword(Password);
+    Client.SetUsername(u"not-used"_s);
+    Client.SetAuthType(satSASL);
+    Client.SASLMechanisms().Add<TIdSASLCRAMSHA1>()->SetUserPassProvider(&provider);
+    Client.SASLMechanisms().Add<TIdSASLOTP>()->SetUserPassProvider(&provider);
+    Client.SASLMechanisms().Add<TIdSASLAnonymous>();
+    // None of these is offered: refused before talking to the server.
+    EXPECT_THROW(Client.Connect(), EIdSASLNotSupported);
+    EXPECT_FALSE(Client.Connected());
+
+    Client.SASLMechanisms().Add<TIdSASLLogin>()->SetUserPassProvider(&provider);
+    const QJsonObject mail = SendAndReceive();
+    EXPECT_EQ(mail[u"login"_s].toString(), User);
+    EXPECT_EQ(mail[u"mechanism"_s].toString(), u"LOGIN"_s);
+
+    Client.SASLMechanisms().Add<TIdSASLPlain>()->SetUserPassProvider(&provider);
+    EXPECT_EQ(SendAndReceive()[u"mechanism"_s].toString(), u"PLAIN"_s);
+}
+
+TEST_F(SMTPTest, WrongPasswordGivesTheServersReply) {
+    Client.SetPassword(u"wrong"_s);
+    try {
+        Client.Connect();
+        FAIL() << "connected with a wrong password";
+    } catch (const EIdSMTPReplyError& E) {
+        EXPECT_EQ(E.ErrorCode(), 535);
+        EXPECT_TRUE(E.Message().endsWith(u"535 5.7.8 Authentication credentials invalid"_s)) << E.Message().toStdString();
+        EXPECT_FALSE(E.Message().contains(u"wrong"_s)) << E.Message().toStdString();
+    }
+    EXPECT_FALSE(Client.Connected());
+}
+
+TEST_F(SMTPTest, NoLoginWithAuthenticationNone) {
+    SmtpPeer open({});
+    TIdSMTP client;
+    TIdSSLIOHandlerSocketOpenSSL handler;
+    Point(client, handler, open);
+    client.SetAuthType(satNone);
+    client.SetUsername(User);
+    client.SetPassword(Password);
+    client.Connect();
+    EXPECT_TRUE(client.Authenticate());
+    client.Send(Message);
+    const QJsonObject mail = open.Summary(1);
+    ASSERT_FALSE(mail.isEmpty());
+    EXPECT_FALSE(mail[u"authenticated"_s].toBool());
+}
+
+TEST_F(SMTPTest, UnsafeServersAreRefused) {
+    const struct { const char* what; QStringList arguments; bool trustCa; } cases[] = {
+        {"no STARTTLS", {u"--no-starttls"_s}, true},
+        {"certificate for another host", {u"--names"_s, u"DNS:mail.other.test"_s}, true},
+        {"certificate of an unknown CA", {}, false},
+    };
+    for (const auto& c : cases) {
+        SmtpPeer server(c.arguments + QStringList{u"--user"_s, User, u"--password"_s, Password});
+        TIdSMTP client;
+        TIdSSLIOHandlerSocketOpenSSL handler;
+        Point(client, handler, server);
+        if (!c.trustCa)
+            handler.SSLOptions().SetRootCertFile({});
+        client.SetUsername(User);
+        client.SetPassword(Password);
+        try {
+            client.Connect();
+            ADD_FAILURE() << c.what << ": connected";
+        } catch (const EIdOSSLConnectError& E) {
+            EXPECT_FALSE(E.Message().isEmpty()) << c.what;
+        } catch (const Exception& E) {
+            ADD_FAILURE() << c.what << ": " << E.ClassName().toStdString() << ": " << E.Message().toStdString();
+        }
+        EXPECT_FALSE(client.Connected()) << c.what;
+    }
+}
+
+TEST_F(SMTPTest, UnreachableServersFailQuickly) {
+    SilentPeer silent;
+    const struct { const char* what; int port; const char* errorClass; } cases[] = {
+        {"closed port", ClosedPort(), "EIdSocketError"},
+        {"server that never greets", silent.Port(), "EIdReadTimeout"},
+    };
+    for (const auto& c : cases) {
+        TIdSMTP client;
+        client.SetHost(u"127.0.0.1"_s);
+        client.SetPort(c.port);
+        client.SetConnectTimeout(1000);
+        client.SetReadTimeout(1000);
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            client.Connect();
+            ADD_FAILURE() << c.what << ": connected";
+        } catch (const EIdException& E) {
+            EXPECT_EQ(E.ClassName().toStdString(), c.errorClass) << c.what << ": " << E.Message().toStdString();
+            EXPECT_FALSE(E.Message().isEmpty()) << c.what;
+        }
+        EXPECT_LT(timer.elapsed(), 5000) << c.what;
+    }
+}
+
+TEST(TIdSMTP, SettingsThatCannotBeUsedAreRefused) {
+    const struct { const char* what; QString host; int port; TIdUseTLS tls; } cases[] = {
+        {"clear text", u"127.0.0.1"_s, 25, utNoTLSSupport},
+        {"empty host", u""_s, 25, utUseExplicitTLS},
+        {"host with a path", u"mail.test/x?y"_s, 25, utUseExplicitTLS},
+        {"host with a line break", u"mail.test\r\nQUIT"_s, 25, utUseExplicitTLS},
+        {"port out of range", u"127.0.0.1"_s, 70000, utUseExplicitTLS},
+    };
+    for (const auto& c : cases) {
+        TIdSMTP client;
+        client.SetHost(c.host);
+        client.SetPort(c.port);
+        client.SetUseTLS(c.tls);
+        EXPECT_THROW(client.Connect(), EIdException) << c.what;
+        EXPECT_FALSE(client.Connected()) << c.what;
+    }
+}

@@ -1,0 +1,102 @@
+#include "AppServerFixture.h"
+
+using namespace vcl;
+using namespace Qt::StringLiterals;
+
+TEST_P(AppServer, MethodsNeedTheLogin) {
+    Variant in = VarArrayOf({1}), out, msg;
+    EXPECT_EQ(Call(u"Progreso"_s, {in, out, msg}).AsInteger(), 1);
+    EXPECT_EQ(msg.AsString(), u"No se ha iniciado sesión en el servidor de aplicaciones."_s);
+    Variant provider = u"DtsPTemporal"_s, text = u"SELECT 1"_s, params;
+    EXPECT_THROW(Call(u"AS_GetRecords"_s, {provider, text, params}), EOleException);
+}
+
+TEST_P(AppServer, SessionMethods) {
+    LoginClerk(FConnection);
+    Variant kind = u"NET"_s, computer = u""_s;
+    EXPECT_EQ(Call(u"Set_Appserver"_s, {kind, computer}).AsInteger(), 0);
+
+    Variant company2 = VarArrayOf({2}), company3 = VarArrayOf({3}), program = u"VNmVolan"_s;
+    EXPECT_EQ(Call(u"AsignaEmpresa"_s, {company2}).AsInteger(), 0);
+    EXPECT_EQ(Call(u"AsignaEmpresa"_s, {company3}).AsInteger(), 1) << "the clerk has no rights for company 3";
+    EXPECT_EQ(Call(u"ActualizarSalidas"_s, {program}).AsInteger(), 0);
+
+    const Variant now = Call(u"BuscarFechaServidor"_s);
+    ASSERT_EQ(VarType(now), varDate);
+    EXPECT_NEAR(now.AsDate(), Now(), 1.0 / 24 / 60);
+
+    const struct {
+        QList<Variant> in;
+        int answer;
+        QList<Variant> out;
+    } generic[] = {
+        {{u"NombreEmpresa"_s, 2}, 0, {u""_s, u"COMERCIAL ANDINA LTDA."_s}},
+        {{u"Inventada"_s}, 1, {u"Función remota desconocida: Inventada"_s}},
+    };
+    for (const auto& g : generic) {
+        Variant in = VarArrayOf(g.in), out;
+        EXPECT_EQ(Call(u"Generic"_s, {in, out}).AsInteger(), g.answer) << g.in[0].AsString().toStdString();
+        EXPECT_EQ(out[0].AsString(), g.out[0].AsString());
+        if (g.out.size() > 1) {
+            EXPECT_EQ(out[1].AsString(), g.out[1].AsString());
+        }
+    }
+
+    const struct {
+        QList<Variant> in;
+        int answer;
+        const char* names;
+    } places[] = {
+        {{1, 11, 1}, 0, "COLOMBIA|BOGOTA D.C.|BOGOTA"},
+        {{1, 11, 1, 1}, 0, "COLOMBIA|BOGOTA D.C.|BOGOTA|CHAPINERO"},
+        {{1, 5, 0}, 0, "COLOMBIA|ANTIOQUIA"},
+        {{1, 99}, 1, ""},
+    };
+    for (const auto& p : places) {
+        Variant in = VarArrayOf(p.in), out, msg;
+        ASSERT_EQ(Call(u"DiviPol"_s, {in, out, msg}).AsInteger(), p.answer) << p.names;
+        if (p.answer != 0) continue;
+        QStringList names;
+        for (int i = 0; i <= VarArrayHighBound(out); ++i) names << out[i].AsString();
+        EXPECT_EQ(names.join(u'|'), QString::fromUtf8(p.names));
+    }
+}
+
+TEST_P(AppServer, CleanUpStatementsOnly) {
+    const int session = LoginClerk(FConnection);
+    auto logRows = [&](int Session) {
+        return FSql->Query(u"SELECT COUNT(*) FROM GN_DLOGE WHERE RMT_LOGP = :S"_s, {{u"S"_s, Session}}).Rows[0][0].AsInteger();
+    };
+    for (int s : {session, session + 1})
+        FSql->Exec(u"INSERT INTO GN_DLOGE (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, RMT_LOGP, COD_USUA, COD_PROG, FEC_PROC, "
+                   "RMT_THRD, TXT_ERRO) VALUES ('NOMINA', :D, 'A', 1, :S, 'NOMINA', 'VNmVolan', :D, 0, 'x')"_s,
+                   {{u"D"_s, Variant::FromDate(EncodeDateTime(2026, 3, 2, 9, 0, 0, 0))}, {u"S"_s, s}});
+
+    // The module's statement as it sends it, blanks and all.
+    Variant in = VarArrayOf({u" DELETE FROM GN_DLOGE  WHERE (COD_EMPR = :PSM_COD_EMPR)    AND (RMT_LOGP = :PIN_RMT_LOGP)    "
+                             "AND (UPPER(RTRIM(COD_USUA)) = UPPER(RTRIM(:PST_COD_USUA)))    AND "
+                             "(UPPER(RTRIM(COD_PROG)) = UPPER(RTRIM(:PST_COD_PROG))) "_s,
+                             short(1), session, u"NOMINA"_s, u"VNMVOLAN"_s}),
+            out, msg;
+    ASSERT_EQ(Call(u"EjecutarSQL"_s, {in, out, msg}).AsInteger(), 0) << msg.AsString().toStdString();
+    EXPECT_EQ(logRows(session), 0);
+    EXPECT_EQ(logRows(session + 1), 1) << "another session's rows stay";
+
+    const struct {
+        const char* sql;
+        const char* user;
+        const char* message;
+    } refused[] = {
+        {"DELETE FROM GN_NOTAS", "NOMINA", "EjecutarSQL: la sentencia no es una de las que acepta el servidor."},
+        {" DELETE FROM GN_RGPRO  WHERE (COD_EMPR = :PSM_COD_EMPR) AND        (RMT_IPRO = :PIN_RMT_IPRO) AND        "
+         "(UPPER (COD_USUA) = UPPER (:PST_COD_USUA)) AND        (UPPER (COD_PROG) = UPPER (:PST_COD_PROG)) ",
+         "JEFE", "EjecutarSQL: el usuario o el programa no corresponden a la sesión."},
+    };
+    for (const auto& r : refused) {
+        Variant bad = VarArrayOf({QString::fromUtf8(r.sql), short(1), session + 1, QString::fromUtf8(r.user),
+                                  u"VNmVolan"_s});
+        EXPECT_EQ(Call(u"EjecutarSQL"_s, {bad, out, msg}).AsInteger(), 1) << r.sql;
+        EXPECT_EQ(msg.AsString(), QString::fromUtf8(r.message));
+    }
+    EXPECT_EQ(logRows(session + 1), 1);
+}

@@ -1,0 +1,208 @@
+#include "AppServerFixture.h"
+
+#include "platform/com/ComInit.h"
+#include "platform/db/DataPacketReader.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace vcl;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString CompanyOne =
+    u"SELECT A.COD_EMPR, A.COD_EMPL, B.NOM_EMPL, B.APE_EMPL, A.NRO_CONT FROM NM_CONTR A, BI_EMPLE B "
+    "WHERE A.COD_EMPR = B.COD_EMPR AND A.COD_EMPL = B.COD_EMPL AND A.COD_EMPR = 1 ORDER BY A.COD_EMPL, A.NRO_CONT"_s;
+
+struct TRun {
+    QString Sql = CompanyOne;
+    bool Mail = false;
+    bool Group = false;
+    QString Table = u"NM_PRENO"_s;
+    QString Types = u"'N', 'E'"_s;
+    int Bank = 0;
+};
+
+Variant RunArray(const TRun& R, int Session) {
+    return VarArrayOf({R.Sql, R.Mail, Date(QDate(2026, 3, 1)), Date(QDate(2026, 3, 31)), R.Group, R.Table, R.Types,
+                       short(R.Bank), false, false, false, u""_s, u""_s, u""_s, 0, Session, (unsigned char)1});
+}
+
+double Sum(const TDataPacket& P, const char* Field) {
+    double total = 0;
+    for (size_t r = 0; r < P.RowCount(); ++r) total += P.Value(r, P.IndexOfField(QLatin1StringView(Field))).AsDouble();
+    return total;
+}
+
+}  // namespace
+
+class AppServerRun : public AppServer {
+protected:
+    int Procesar(TDCOMConnection& Connection, const TRun& R, int Session, TDataPacket& Datos, TDataPacket& Conceptos,
+                 QString& Message) {
+        Variant in = RunArray(R, Session), out, msg;
+        const int answer = Connection.AppServer().Invoke(u"Procesar"_s, {in, out, msg}).AsInteger();
+        Message = msg.AsString();
+        if (VarIsArray(out)) {
+            Datos = ReadDataPacket(out[0].AsString().toUtf8());
+            Conceptos = ReadDataPacket(out[1].AsString().toUtf8());
+        }
+        return answer;
+    }
+
+    // Figures of company 1 in March, payroll types N and E, of earnings (I) or deductions.
+    double SourceTotal(bool Earnings) {
+        return FSql->Query(u"SELECT COALESCE(SUM(F.VAL_CONC), 0) FROM NM_PRENO F, NM_CONCE C WHERE C.COD_EMPR = F.COD_EMPR "
+                           "AND C.COD_CONC = F.COD_CONC AND F.COD_EMPR = 1 AND F.TIP_NOMI IN ('N', 'E') "
+                           "AND F.FEC_LIQU >= :D1 AND F.FEC_LIQU < :D2 AND "_s +
+                           (Earnings ? u"C.TIP_CONC = 'I'"_s : u"C.TIP_CONC <> 'I'"_s),
+                       {{u"D1"_s, Variant::FromDate(EncodeDate(2026, 3, 1))}, {u"D2"_s, Variant::FromDate(EncodeDate(2026, 4, 1))}})
+            .Rows[0][0]
+            .AsDouble();
+    }
+
+    int Scalar(const QString& Sql, int Session) {
+        return FSql->Query(Sql, {{u"S"_s, Session}}).Rows[0][0].AsInteger();
+    }
+
+    int ContractsOfCompanyOne() {
+        return FSql->Query(u"SELECT COUNT(*) FROM NM_CONTR WHERE COD_EMPR = 1"_s).Rows[0][0].AsInteger();
+    }
+};
+
+TEST_P(AppServerRun, TotalsMatchTheSourceTable) {
+    const int session = LoginClerk(FConnection);
+    TDataPacket datos, conceptos;
+    QString message;
+    const int answer = Procesar(FConnection, {}, session, datos, conceptos, message);
+
+    const int contracts = ContractsOfCompanyOne();
+    const int withoutFigures = int(contracts - datos.RowCount());
+    ASSERT_GT(withoutFigures, 0) << "the demo has a contract that ended before the month";
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(message, u"Se registraron %1 errores en el proceso."_s.arg(withoutFigures));
+    EXPECT_DOUBLE_EQ(Sum(conceptos, "DEVENGADO"), SourceTotal(true));
+    EXPECT_DOUBLE_EQ(Sum(conceptos, "DEDUCIDO"), SourceTotal(false));
+    EXPECT_EQ(datos.Fields()[datos.IndexOfField(u"NRO_CONT"_s)].Size, 12);
+    EXPECT_EQ(conceptos.Fields()[conceptos.IndexOfField(u"CANTIDAD"_s)].DataType, ftInteger);
+    EXPECT_EQ(datos.Value(0, datos.IndexOfField(u"NOM_EMPR"_s)).AsString(), u"VELKOR DEMO S.A."_s);
+
+    // Each contract without figures left one line in the session's error log.
+    const TSqlResult lines =
+        FSql->Query(u"SELECT TXT_ERRO FROM GN_DLOGE WHERE COD_EMPR = 1 AND RMT_LOGP = :S ORDER BY RMT_ERRO"_s,
+                    {{u"S"_s, session}});
+    ASSERT_EQ(int(lines.Rows.size()), withoutFigures);
+    EXPECT_TRUE(lines.Rows[0][0].AsString().startsWith(u"<b>"_s));
+    EXPECT_TRUE(lines.Rows[0][0].AsString().contains(u":</b>  El empleado "_s));
+    EXPECT_TRUE(lines.Rows[0][0].AsString().endsWith(u"no tiene conceptos en NM_PRENO entre el 01/03/2026 y el 31/03/2026."_s));
+
+    // The progress row counts every employee, and Progreso reads it.
+    EXPECT_EQ(Scalar(u"SELECT NRO_REGI FROM GN_RGPRO WHERE COD_EMPR = 1 AND RMT_IPRO = :S"_s, session), contracts);
+    Variant in = VarArrayOf({1, session}), out, msg;
+    Call(u"Progreso"_s, {in, out, msg});
+    EXPECT_EQ(out[2].AsInteger(), contracts);
+    EXPECT_EQ(out[0].AsInteger(), contracts);
+    EXPECT_EQ(out[1].AsInteger(), withoutFigures);
+}
+
+TEST_P(AppServerRun, OptionsShapeTheResult) {
+    const int session = LoginClerk(FConnection);
+    TDataPacket datos, conceptos, groupedDatos, grouped;
+    QString message;
+    Procesar(FConnection, {}, session, datos, conceptos, message);
+    TRun group;
+    group.Group = true;
+    Procesar(FConnection, group, session, groupedDatos, grouped, message);
+    EXPECT_LE(grouped.RowCount(), conceptos.RowCount());
+    EXPECT_DOUBLE_EQ(Sum(grouped, "DEVENGADO"), Sum(conceptos, "DEVENGADO"));
+
+    TRun bank;
+    bank.Bank = 7;
+    Procesar(FConnection, bank, session, datos, conceptos, message);
+    const int paidByBank = FSql->Query(u"SELECT COUNT(*) FROM NM_CONTR C WHERE C.COD_EMPR = 1 AND C.COD_ENTI = 7 AND "
+                                       "EXISTS (SELECT 1 FROM NM_PRENO F WHERE F.COD_EMPR = C.COD_EMPR AND "
+                                       "F.COD_EMPL = C.COD_EMPL AND F.NRO_CONT = C.NRO_CONT AND F.TIP_NOMI IN ('N', 'E'))"_s)
+                               .Rows[0][0]
+                               .AsInteger();
+    EXPECT_EQ(int(datos.RowCount()), paidByBank);
+
+    // Mail is not configured: one line per slip says so.
+    FSql->Exec(u"DELETE FROM GN_DLOGE"_s);
+    TRun mail;
+    mail.Mail = true;
+    EXPECT_EQ(Procesar(FConnection, mail, session, datos, conceptos, message), 1);
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM GN_DLOGE WHERE RMT_LOGP = :S AND TXT_ERRO LIKE '%correo electrónico no está "
+                     "configurado%'"_s,
+                     session),
+              int(datos.RowCount()));
+
+    const struct {
+        TRun run;
+        const char* message;
+    } bad[] = {
+        {{.Table = u"BI_EMPLE"_s}, "Procesar: la tabla de origen debe ser NM_PRENO o NM_ACUMU."},
+        {{.Types = u"'N'); DROP TABLE GN_USUAR; --"_s},
+         "Procesar: los tipos de nómina deben ser letras entre comillas simples separadas por comas."},
+        {{.Sql = u"DELETE FROM NM_CONTR"_s}, "Procesar: la consulta de empleados solo acepta una sentencia SELECT."},
+        {{.Sql = u"SELECT COD_EMPR FROM NM_CONTR"_s}, "Procesar: la consulta de empleados no trae la columna COD_EMPL."},
+    };
+    for (const auto& b : bad) {
+        EXPECT_EQ(Procesar(FConnection, b.run, session, datos, conceptos, message), 1) << b.message;
+        EXPECT_EQ(message, QString::fromUtf8(b.message));
+    }
+    Variant shortArray = VarArrayOf({CompanyOne}), out, msg;
+    EXPECT_EQ(Call(u"Procesar"_s, {shortArray, out, msg}).AsInteger(), 1);
+    EXPECT_EQ(msg.AsString(), u"Procesar: se esperaba un arreglo de 17 valores y llegaron 1."_s);
+    EXPECT_EQ(FSql->Query(u"SELECT COUNT(*) FROM NM_CONTR"_s).Rows[0][0].AsInteger() > 0, true);
+}
+
+TEST_P(AppServerRun, FormAndWorkerConnectionsAtOnce) {
+    const int session = LoginClerk(FConnection);
+    std::atomic<bool> done{false};
+    int answer = -1;
+    size_t slips = 0;
+    QString failure;
+    std::thread worker([&] {
+        CoInitialize();
+        try {
+            TDCOMConnection connection(nullptr);
+            connection.SetServerGUID(QString::fromLatin1(AppServerClassID));
+            Variant out, msg;
+            Login(connection, u""_s, u"NOMINA"_s, u"C"_s, 1, out, msg, true);
+            for (int round = 0; round < 3; ++round) {
+                TDataPacket datos, conceptos;
+                QString message;
+                answer = Procesar(connection, {}, session, datos, conceptos, message);
+                slips = datos.RowCount();
+            }
+        } catch (const Exception& E) {
+            failure = E.Message();
+        }
+        CoUninitialize();
+        done = true;
+    });
+    // Meanwhile the form polls the progress and writes notes on its own connection.
+    int polls = 0;
+    try {
+        TParamList params{{u"PSM_COD_EMPR"_s, ftSmallint, ptInput, short(1)}, {u"PIN_RMT_IPRO"_s, ftInteger, ptInput, session}};
+        while (!done || polls == 0) {
+            FConnection.GetRecords(u"DtsPGnRgpro"_s, {}, params);
+            Variant in = VarArrayOf({1, session}), out, msg;
+            Call(u"Progreso"_s, {in, out, msg});
+            Variant progID = u"VNmVolan"_s;
+            Call(u"ActualizarSalidas"_s, {progID});
+            ++polls;
+        }
+    } catch (const Exception& E) {
+        failure = u"form: "_s + E.Message();
+    }
+    worker.join();
+    EXPECT_EQ(failure, u""_s);
+    EXPECT_EQ(answer, 1);
+    EXPECT_GT(slips, 0u);
+    EXPECT_EQ(Scalar(u"SELECT NRO_REGI FROM GN_RGPRO WHERE COD_EMPR = 1 AND RMT_IPRO = :S"_s, session),
+              ContractsOfCompanyOne());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AppServerRun, ::testing::Values("SQLite", "PG"));

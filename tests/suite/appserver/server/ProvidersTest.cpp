@@ -1,0 +1,156 @@
+#include "AppServerFixture.h"
+
+using namespace vcl;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString NotesSql = u"SELECT * FROM GN_NOTAS WHERE FOR_NOTA = :FOR_NOTA ORDER BY RMT_NOTA"_s;
+
+TParamList FormParam() { return {{u"FOR_NOTA"_s, ftString, ptInput, u"FrmNmRDesp"_s}}; }
+
+TDataPacket DeltaOf(const TDataPacket& Layout) {
+    TDataPacket delta(Layout.Fields());
+    delta.SetParam(u"DATASET_DELTA"_s, u"1"_s);
+    return delta;
+}
+
+std::vector<Variant> RowOf(const TDataPacket& P, size_t Row) {
+    std::vector<Variant> values;
+    for (size_t f = 0; f < P.Fields().size(); ++f) values.push_back(P.Value(Row, f));
+    return values;
+}
+
+void AddNote(TDataPacket& Delta, int Number, const QString& Topic) {
+    std::vector<Variant> row(Delta.Fields().size(), Null());
+    const auto set = [&](const char* f, const Variant& v) { row[Delta.IndexOfField(QLatin1StringView(f))] = v; };
+    set("FOR_NOTA", u"FrmNmRDesp"_s);
+    set("RMT_NOTA", Number);
+    set("TEM_NOTA", Topic);
+    set("TIP_ALER", u"U"_s);
+    set("USU_NOTA", u"NOMINA"_s);
+    set("FEC_NOTA", Variant::FromDate(EncodeDateTime(2026, 3, 5, 10, 30, 0, 0)));
+    set("LIT_NOTA", u"Revisar el desprendible de marzo"_s);
+    Delta.AppendRow(rsInserted, row);
+}
+
+QStringList Topics(const TDataPacket& P) {
+    QStringList topics;
+    for (size_t r = 0; r < P.RowCount(); ++r) topics << P.Value(r, P.IndexOfField(u"TEM_NOTA"_s)).AsString();
+    return topics;
+}
+
+}  // namespace
+
+TEST_P(AppServer, NotesRoundTripThroughTheProvider) {
+    LoginClerk(FConnection);
+    TParamList params = FormParam();
+    const TDataPacket empty = FConnection.GetRecords(u"DtsPGnNotas"_s, NotesSql, params);
+    ASSERT_EQ(empty.RowCount(), 0u);
+    const int topic = empty.IndexOfField(u"TEM_NOTA"_s), when = empty.IndexOfField(u"FEC_NOTA"_s);
+    ASSERT_GE(topic, 0) << "an empty result carries every field";
+    EXPECT_EQ(empty.Fields()[topic].DataType, ftString);
+    EXPECT_EQ(empty.Fields()[topic].Size, 50);
+    EXPECT_EQ(empty.Fields()[when].DataType, ftDateTime);
+    EXPECT_EQ(empty.Fields()[empty.IndexOfField(u"LIT_NOTA"_s)].DataType, ftMemo);
+
+    TDataPacket insert = DeltaOf(empty);
+    AddNote(insert, 1, u"Primera"_s);
+    AddNote(insert, 2, u"Segunda"_s);
+    TApplyUpdatesResult result = FConnection.ApplyUpdates(u"DtsPGnNotas"_s, insert, -1);
+    EXPECT_EQ(result.ErrorCount, 0) << (result.Errors.empty() ? "" : result.Errors[0].Message.toStdString());
+
+    TDataPacket stored = FConnection.GetRecords(u"DtsPGnNotas"_s, NotesSql, params);
+    EXPECT_EQ(Topics(stored), (QStringList{u"Primera"_s, u"Segunda"_s}));
+    EXPECT_EQ(stored.Value(0, when).AsDate(), EncodeDateTime(2026, 3, 5, 10, 30, 0, 0));
+
+    // A modification finds the row by its original key; a deletion likewise; a duplicate fails alone.
+    TDataPacket change = DeltaOf(stored);
+    std::vector<Variant> modified(stored.Fields().size());
+    modified[topic] = u"Primera corregida"_s;
+    modified[stored.IndexOfField(u"LIT_NOTA"_s)] = Null();
+    change.AppendRow(rsOriginal, RowOf(stored, 0));
+    change.AppendRow(rsModified, modified);
+    AddNote(change, 1, u"Repetida"_s);
+    change.AppendRow(rsDeleted, RowOf(stored, 1));
+    result = FConnection.ApplyUpdates(u"DtsPGnNotas"_s, change, -1);
+    ASSERT_EQ(result.ErrorCount, 1);
+    EXPECT_EQ(result.Errors[0].RowIndex, 2);
+    EXPECT_FALSE(result.Errors[0].Message.isEmpty());
+
+    stored = FConnection.GetRecords(u"DtsPGnNotas"_s, NotesSql, params);
+    EXPECT_EQ(Topics(stored), (QStringList{u"Primera corregida"_s}));
+    EXPECT_TRUE(VarIsNull(stored.Value(0, stored.IndexOfField(u"LIT_NOTA"_s))));
+
+    // With no errors allowed the whole delta is undone.
+    TDataPacket strict = DeltaOf(stored);
+    AddNote(strict, 5, u"Quinta"_s);
+    AddNote(strict, 1, u"Repetida"_s);
+    EXPECT_EQ(FConnection.ApplyUpdates(u"DtsPGnNotas"_s, strict, 0).ErrorCount, 1);
+    EXPECT_EQ(Topics(FConnection.GetRecords(u"DtsPGnNotas"_s, NotesSql, params)), (QStringList{u"Primera corregida"_s}));
+}
+
+TEST_P(AppServer, CommandTextProvidersRunOneSelect) {
+    LoginClerk(FConnection);
+    TParamList none;
+    const struct {
+        const char* sql;
+        const char* message;
+    } refused[] = {
+        {"SELECT COD_EMPR FROM GN_EMPRE; DELETE FROM GN_NOTAS", "El proveedor DtsPTemporal acepta una sola sentencia."},
+        {"DELETE FROM GN_NOTAS", "El proveedor DtsPTemporal solo acepta una sentencia SELECT."},
+        {"UPDATE GN_USUAR SET IND_BLOQ = 'N'", "El proveedor DtsPTemporal solo acepta una sentencia SELECT."},
+        {"  ", "El proveedor DtsPTemporal no recibió la sentencia a ejecutar."},
+    };
+    for (const auto& r : refused) {
+        try {
+            FConnection.GetRecords(u"DtsPTemporal"_s, QString::fromUtf8(r.sql), none);
+            ADD_FAILURE() << "accepted: " << r.sql;
+        } catch (const EDatabaseError& E) {
+            EXPECT_EQ(E.Message(), QString::fromUtf8(r.message)) << r.sql;
+        }
+    }
+    EXPECT_EQ(FSql->Query(u"SELECT COUNT(*) FROM GN_USUAR WHERE IND_BLOQ = 'S'"_s).Rows[0][0].AsInteger(), 1);
+    EXPECT_THROW(FConnection.GetRecords(u"DtsPInventado"_s, u"SELECT 1"_s, none), EDatabaseError);
+
+    // Parameters are bound, never pasted.
+    TParamList company{{u"P_COD_EMPR"_s, ftSmallint, ptInput, short(2)}};
+    const TDataPacket banks = FConnection.GetRecords(
+        u"DtsPNmEntid"_s,
+        u"SELECT COD_EMPR, COD_ENTI, NOM_ENTI, TIP_ENTI FROM NM_ENTID WHERE COD_EMPR = :P_COD_EMPR AND "
+        "(TIP_ENTI = 'COR' OR TIP_ENTI = 'BAN') AND COD_SUCU = 0"_s,
+        company);
+    EXPECT_EQ(banks.RowCount(), 4u);
+    for (size_t r = 0; r < banks.RowCount(); ++r) EXPECT_EQ(banks.Value(r, 0).AsInteger(), 2);
+
+    // The employee query's text columns travel as strings of their width.
+    const TDataPacket employees = FConnection.GetRecords(
+        u"DtsPNmContr"_s,
+        u"SELECT A.COD_EMPR, A.COD_EMPL, B.NOM_EMPL, A.NRO_CONT, A.ACT_HORA FROM NM_CONTR A, BI_EMPLE B "
+        "WHERE A.COD_EMPR = B.COD_EMPR AND A.COD_EMPL = B.COD_EMPL AND A.COD_EMPR = 1"_s,
+        none);
+    ASSERT_GT(employees.RowCount(), 0u);
+    const TPacketField& name = employees.Fields()[employees.IndexOfField(u"NOM_EMPL"_s)];
+    EXPECT_EQ(name.DataType, ftString);
+    EXPECT_EQ(name.Size, 25);
+    EXPECT_EQ(employees.Fields()[employees.IndexOfField(u"COD_EMPR"_s)].DataType, ftSmallint);
+    EXPECT_EQ(employees.Fields()[employees.IndexOfField(u"COD_EMPL"_s)].DataType, ftFloat);
+}
+
+TEST_P(AppServer, OwnProvidersTakeTheirParameters) {
+    LoginClerk(FConnection);
+    EXPECT_TRUE(FConnection.GetProviderNames().contains(u"DtsPGnRgpro"_s));
+    TParamList params = FConnection.GetParams(u"DtsGnEmpre"_s);
+    ASSERT_EQ(params.size(), 1u);
+    EXPECT_EQ(params[0].Name, u"PSM_COD_EMPR"_s);
+    params[0].Value = short(3);
+    const TDataPacket company = FConnection.GetRecords(u"DtsGnEmpre"_s, {}, params);
+    ASSERT_EQ(company.RowCount(), 1u);
+    EXPECT_EQ(company.Value(0, company.IndexOfField(u"NOM_EMPR"_s)).AsString(), u"SERVICIOS DEL CARIBE S.A.S."_s);
+
+    TParamList none;
+    const TDataPacket errors = FConnection.GetRecords(u"DtsPError"_s, {}, none);
+    EXPECT_EQ(errors.RowCount(), 0u);
+    EXPECT_EQ(errors.Fields()[errors.IndexOfField(u"TEX_EROR"_s)].DataType, ftMemo);
+    EXPECT_THROW(FConnection.ApplyUpdates(u"DtsGnEmpre"_s, DeltaOf(company), -1), EDatabaseError);
+}
