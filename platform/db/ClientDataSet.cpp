@@ -96,40 +96,49 @@ TCustomClientDataSet::TRecord* TCustomClientDataSet::AddRecord(TStore& Store, TR
     return r;
 }
 
+TRecordValues PacketRowValues(const TDataPacket& Packet, size_t Row) {
+    TRecordValues values(Packet.Fields().size());
+    const bool changes = Packet.RowStates()[Row] & rsModified;
+    for (size_t c = 0; c < values.size(); ++c) {
+        values[c] = Packet.Value(Row, c);
+        if (!changes && VarIsEmpty(values[c]))
+            values[c] = Null();
+    }
+    return values;
+}
+
 // Rows with RowState become records with their changes logged, so a saved change log loads back.
-TCustomClientDataSet::TStore TCustomClientDataSet::StoreOf(TDataPacket Packet) {
+TCustomClientDataSet::TStore TCustomClientDataSet::StoreOf(const TDataPacket& Packet) {
     TStore s;
-    s.Fields = std::move(Packet.Fields);
-    s.Records.reserve(Packet.Rows.size());
-    s.ById.reserve(qsizetype(Packet.Rows.size()));
+    s.Fields = Packet.Fields();
+    const size_t n = Packet.RowCount();
+    const std::vector<int>& states = Packet.RowStates();
+    s.Records.reserve(n);
+    s.ById.reserve(qsizetype(n));
     std::vector<size_t> awaitingNext;  // deletions waiting for the record after them
     const auto added = [&](TRecord* r) {
         for (size_t i : awaitingNext)
             s.Log[i].NextId = r->Id;
         awaitingNext.clear();
     };
-    std::vector<TPacketRow>& rows = Packet.Rows;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        TPacketRow& row = rows[i];
-        if (row.Values.size() != s.Fields.size())
-            InvalidPacket(u"row %1 does not match the fields"_s.arg(i + 1));
-        switch (row.RowState) {
+    for (size_t i = 0; i < n; ++i) {
+        switch (states[i]) {
         case rsUnmodified:
-            added(AddRecord(s, std::move(row.Values), s.Records.size()));
+            added(AddRecord(s, PacketRowValues(Packet, i), s.Records.size()));
             break;
         case rsInserted: {
-            TRecord* r = AddRecord(s, std::move(row.Values), s.Records.size());
+            TRecord* r = AddRecord(s, PacketRowValues(Packet, i), s.Records.size());
             r->Status = usInserted;
             s.Log.push_back({r->Id, ukInsert, {}, usUnmodified, nullptr, nullptr, 0});
             added(r);
             break;
         }
         case rsOriginal: {
-            if (i + 1 >= rows.size() || rows[i + 1].RowState != rsModified || rows[i + 1].Values.size() != s.Fields.size())
+            if (i + 1 >= n || states[i + 1] != rsModified)
                 InvalidPacket(u"the original row %1 is not followed by its modified row"_s.arg(i + 1));
-            auto original = std::make_shared<const TRecordValues>(row.Values);
-            TRecordValues values = std::move(row.Values);
-            const TRecordValues& changed = rows[++i].Values;
+            auto original = std::make_shared<const TRecordValues>(PacketRowValues(Packet, i));
+            TRecordValues values = *original;
+            const TRecordValues changed = PacketRowValues(Packet, ++i);
             for (size_t c = 0; c < values.size(); ++c)
                 if (!VarIsEmpty(changed[c]))
                     values[c] = changed[c];
@@ -143,14 +152,14 @@ TCustomClientDataSet::TStore TCustomClientDataSet::StoreOf(TDataPacket Packet) {
         case rsDeleted: {
             auto r = std::make_unique<TRecord>();
             r->Id = s.NextId++;
-            r->Values = std::move(row.Values);
+            r->Values = PacketRowValues(Packet, i);
             const quint64 id = r->Id;
             s.Log.push_back({id, ukDelete, {}, usUnmodified, nullptr, std::move(r), 0});
             awaitingNext.push_back(s.Log.size() - 1);
             break;
         }
         default:
-            InvalidPacket(u"unexpected RowState %1 in row %2"_s.arg(row.RowState).arg(i + 1));
+            InvalidPacket(u"unexpected RowState %1 in row %2"_s.arg(states[i]).arg(i + 1));
         }
     }
     return s;
@@ -204,7 +213,7 @@ void TCustomClientDataSet::InternalOpen() {
         TParamList params = FParams->ToList();
         TDataPacket packet = Server()->GetRecords(FProviderName, FCommandText, params);
         AssignOutputParams(params);
-        FStore = StoreOf(std::move(packet));
+        FStore = StoreOf(packet);
         FHasData = true;
     }
     FieldDefs()->Assign(FStore.Fields);
@@ -280,10 +289,7 @@ const TCustomClientDataSet::TIndex& TCustomClientDataSet::IndexOn(const std::vec
     return FIndexes.emplace(name, std::move(index)).first->second;
 }
 
-void TCustomClientDataSet::InternalRefilter() {
-    Invalidate();
-    RebuildView();
-}
+void TCustomClientDataSet::InternalRefilter() { RebuildView(); }
 
 int TCustomClientDataSet::InternalLocate(const QList<TField*>& Fields, const TRecordValues& Values, TLocateOptions Options) {
     const bool nullKey = std::any_of(Values.begin(), Values.end(), IsNullish);
@@ -390,6 +396,8 @@ void TCustomClientDataSet::UndoChange(TChange& Change) {
     switch (Change.Kind) {
     case ukInsert:
         if (r) {
+            if (r->View >= 0)
+                FView.erase(FView.begin() + r->View);  // the view never holds a freed record
             FStore.ById.remove(Change.Id);
             FStore.Records.erase(FStore.Records.begin() + qsizetype(StorageIndex(r)));
         }
@@ -522,49 +530,47 @@ void TCustomClientDataSet::EmptyDataSet() {
 
 // Packets
 
-void TCustomClientDataSet::AppendRows(std::vector<TPacketRow>& Rows, const TRecord& Record, bool Deleted, bool ForDelta) const {
+void TCustomClientDataSet::AppendRows(TDataPacket& Packet, const TRecord& Record, bool Deleted, bool ForDelta) const {
     if (Deleted) {
         if (Record.Status != usInserted)
-            Rows.push_back({rsDeleted, Record.Original ? *Record.Original : Record.Values});
+            Packet.AppendRow(rsDeleted, Record.Original ? *Record.Original : Record.Values);
         return;
     }
     if (Record.Status == usInserted) {
-        Rows.push_back({rsInserted, Record.Values});
+        Packet.AppendRow(rsInserted, Record.Values);
         return;
     }
     if (Record.Status == usModified) {
-        TPacketRow changed{rsModified, TRecordValues(Record.Values.size())};
+        TRecordValues changed(Record.Values.size());
         bool any = false;
         for (size_t i = 0; i < Record.Values.size(); ++i)
             if (!(Record.Values[i] == (*Record.Original)[i])) {
-                changed.Values[i] = Record.Values[i];
+                changed[i] = Record.Values[i];
                 any = true;
             }
         if (any) {
-            Rows.push_back({rsOriginal, *Record.Original});
-            Rows.push_back(std::move(changed));
+            Packet.AppendRow(rsOriginal, *Record.Original);
+            Packet.AppendRow(rsModified, changed);
             return;
         }
     }
     if (!ForDelta)
-        Rows.push_back({rsUnmodified, Record.Values});
+        Packet.AppendRow(rsUnmodified, Record.Values);
 }
 
 TDataPacket TCustomClientDataSet::DataPacket() const {
     if (!FHasData)
         DatabaseError(u"Cannot perform this operation on a closed dataset"_s, this);
-    TDataPacket packet;
-    packet.Fields = FStore.Fields;
-    packet.Rows.reserve(FStore.Records.size());
+    TDataPacket packet(FStore.Fields);
     for (const auto& r : FStore.Records)
-        AppendRows(packet.Rows, *r, false, false);
+        AppendRows(packet, *r, false, false);
     for (const TChange& c : FStore.Log)
         if (c.Deleted)
-            AppendRows(packet.Rows, *c.Deleted, true, false);
+            AppendRows(packet, *c.Deleted, true, false);
     return packet;
 }
 
-void TCustomClientDataSet::SetDataPacket(TDataPacket Packet) { ReplaceStore(StoreOf(std::move(Packet))); }
+void TCustomClientDataSet::SetDataPacket(const TDataPacket& Packet) { ReplaceStore(StoreOf(Packet)); }
 
 Variant TCustomClientDataSet::Data() const {
     return Variant::FromString(QString::fromLatin1(WriteDataPacket(DataPacket())), varString);
@@ -618,17 +624,16 @@ std::vector<quint64> TCustomClientDataSet::LoggedIds() const {
 }
 
 TDataPacket TCustomClientDataSet::BuildDelta(std::vector<TDeltaEntry>& Entries) const {
-    TDataPacket delta;
-    delta.Fields = FStore.Fields;
+    TDataPacket delta(FStore.Fields);
     delta.SetParam(u"DATASET_DELTA"_s, u"1"_s);
     for (quint64 id : LoggedIds()) {
         const bool deleted = !FStore.ById.contains(id);
         const TRecord* r = FindChangedRecord(id);
         if (!r)
             continue;
-        const size_t before = delta.Rows.size();
-        AppendRows(delta.Rows, *r, deleted, true);
-        if (delta.Rows.size() > before)
+        const size_t before = delta.RowCount();
+        AppendRows(delta, *r, deleted, true);
+        if (delta.RowCount() > before)
             Entries.push_back({id, deleted ? ukDelete : r->Status == usInserted ? ukInsert : ukModify, int(before)});
     }
     return delta;
@@ -733,7 +738,7 @@ void TCustomClientDataSet::Reconcile(const TApplyUpdatesResult& Result, const st
         if (!r)
             continue;
         const TUpdateKind kind = entry->Kind;
-        EReconcileError error(e.Message, e.ErrorCode, kind, Delta.Fields,
+        EReconcileError error(e.Message, e.ErrorCode, kind, Delta.Fields(),
                               kind == ukInsert ? TRecordValues() : r->Original ? *r->Original : r->Values,
                               kind == ukDelete ? TRecordValues() : r->Values, e.CurValues);
         // A handler that left an edit open keeps the cursor where the edit is.

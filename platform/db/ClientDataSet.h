@@ -49,6 +49,9 @@ private:
     std::vector<Variant> FCurValues;
 };
 
+// The values of a packet row by field; Empty only where a modified row leaves a field unchanged.
+TRecordValues PacketRowValues(const TDataPacket& Packet, size_t Row);
+
 class TCustomClientDataSet;
 using TReconcileErrorEvent = TEvent<TCustomClientDataSet*, EReconcileError*, TUpdateKind, TReconcileAction&>;
 
@@ -92,7 +95,7 @@ public:
     // Setting one replaces the dataset's contents and opens it; a packet that does not read, or
     // whose fields do not fit the persistent fields, raises and leaves the dataset as it was.
     TDataPacket DataPacket() const;
-    void SetDataPacket(TDataPacket Packet);
+    void SetDataPacket(const TDataPacket& Packet);
     // The packet as XML: Data holds its UTF-8 bytes (one character per byte); Null clears.
     Variant Data() const;
     void SetData(const Variant& Value);
@@ -171,7 +174,7 @@ private:
     // use and dropped by every change.
     using TIndex = QHash<QByteArray, std::vector<TRecord*>>;
 
-    static TStore StoreOf(TDataPacket Packet);
+    static TStore StoreOf(const TDataPacket& Packet);
     void ReplaceStore(TStore Store);
     // FieldDefs, made from the persistent fields when empty.
     std::vector<TPacketField> DefinedFields();
@@ -185,7 +188,7 @@ private:
     void UndoChange(TChange& Change);
     void RevertRecordId(quint64 Id);
     void KeepCursorOn(const TRecord* Record);
-    void AppendRows(std::vector<TPacketRow>& Rows, const TRecord& Record, bool Deleted, bool ForDelta) const;
+    void AppendRows(TDataPacket& Packet, const TRecord& Record, bool Deleted, bool ForDelta) const;
     TDataPacket BuildDelta(std::vector<TDeltaEntry>& Entries) const;
     void MergeIds(const std::vector<quint64>& Ids);
     void Reconcile(const TApplyUpdatesResult& Result, const std::vector<TDeltaEntry>& Entries, const TDataPacket& Delta);

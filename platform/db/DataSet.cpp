@@ -454,6 +454,15 @@ void TDataSet::Scrolled(int Distance) {
     DataEvent(Distance ? deDataSetScroll : deDataSetChange, Distance);
 }
 
+void TDataSet::ScrollTo(int Position) {
+    BeforeScroll(this);
+    const int moved = Position - FCurrent;
+    FCurrent = Position;
+    FBof = FEof = false;
+    Scrolled(moved);
+    AfterScroll(this);
+}
+
 void TDataSet::First() {
     CheckBrowseMode();
     BeforeScroll(this);
@@ -654,12 +663,7 @@ void TDataSet::GotoBookmark(const TBookmark& Bookmark) {
     const int at = Bookmark.isEmpty() ? -1 : InternalBookmarkPosition(Bookmark);
     if (at < 0)
         DatabaseError(u"Record not found"_s, this);
-    BeforeScroll(this);
-    const int moved = at - FCurrent;
-    FCurrent = at;
-    FBof = FEof = false;
-    Scrolled(moved);
-    AfterScroll(this);
+    ScrollTo(at);
 }
 
 // Locate and Lookup
@@ -721,12 +725,7 @@ bool TDataSet::Locate(const QString& KeyFields, const Variant& KeyValues, TLocat
     const int at = InternalLocate(fields, KeyValuesOf(fields, KeyValues, Options), Options);
     if (at < 0)
         return false;
-    BeforeScroll(this);
-    const int moved = at - FCurrent;
-    FCurrent = at;
-    FBof = FEof = false;
-    Scrolled(moved);
-    AfterScroll(this);
+    ScrollTo(at);
     return true;
 }
 

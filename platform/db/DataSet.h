@@ -232,6 +232,7 @@ private:
     void FilterChanged();
     void FilterChangedOrUndo(const std::function<void()>& Undo);
     void Scrolled(int Distance);
+    void ScrollTo(int Position);
     void ClampCursor();
     void CheckCanModify() const;
     void CheckRequiredFields();

@@ -43,18 +43,16 @@ TDataSet* TDataSetProvider::Source() {
 TDataPacket TDataSetProvider::GetRecords(const QString&, TParamList&) {
     TDataSet* ds = Source();
     ds->CheckBrowseMode();
-    TDataPacket packet;
-    packet.Fields = ds->FieldDefs()->ToPacketFields();
+    TDataPacket packet(ds->FieldDefs()->ToPacketFields());
     QList<TField*> columns;
-    for (const TPacketField& f : packet.Fields)
+    for (const TPacketField& f : packet.Fields())
         columns.append(ds->FieldByName(f.Name));
     const int n = ds->RecordCount();
-    packet.Rows.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
-        TPacketRow row;
+        TRecordValues row;
         for (TField* f : columns)
-            row.Values.push_back(ds->RecordFieldValue(i, f));
-        packet.Rows.push_back(std::move(row));
+            row.push_back(ds->RecordFieldValue(i, f));
+        packet.AppendRow(rsUnmodified, row);
     }
     return packet;
 }
@@ -73,23 +71,23 @@ void TDataSetProvider::Execute(const QString& CommandText, TParamList& Params) {
 
 std::vector<TDataSetProvider::TChange> TDataSetProvider::ChangesOf(const TDataPacket& Delta) {
     std::vector<TChange> changes;
-    for (size_t i = 0; i < Delta.Rows.size(); ++i) {
-        const TPacketRow& row = Delta.Rows[i];
-        switch (row.RowState) {
+    const std::vector<int>& states = Delta.RowStates();
+    for (size_t i = 0; i < states.size(); ++i) {
+        switch (states[i]) {
         case rsInserted:
-            changes.push_back({ukInsert, int(i), {}, row.Values});
+            changes.push_back({ukInsert, int(i), {}, PacketRowValues(Delta, i)});
             break;
         case rsDeleted:
-            changes.push_back({ukDelete, int(i), row.Values, {}});
+            changes.push_back({ukDelete, int(i), PacketRowValues(Delta, i), {}});
             break;
         case rsOriginal:
-            if (i + 1 >= Delta.Rows.size() || Delta.Rows[i + 1].RowState != rsModified)
+            if (i + 1 >= states.size() || states[i + 1] != rsModified)
                 throw EDatabaseError(u"Invalid delta: the original row %1 has no modified row"_s.arg(i + 1));
-            changes.push_back({ukModify, int(i), row.Values, Delta.Rows[i + 1].Values});
+            changes.push_back({ukModify, int(i), PacketRowValues(Delta, i), PacketRowValues(Delta, i + 1)});
             ++i;
             break;
         default:
-            throw EDatabaseError(u"Invalid delta: unexpected RowState %1 in row %2"_s.arg(row.RowState).arg(i + 1));
+            throw EDatabaseError(u"Invalid delta: unexpected RowState %1 in row %2"_s.arg(states[i]).arg(i + 1));
         }
     }
     return changes;
@@ -99,16 +97,16 @@ void TDataSetProvider::FindRecord(const TDataPacket& Delta, const TChange& Chang
     const QStringList keys = FKeyFields.isEmpty() ? QStringList() : FKeyFields.split(u';');
     QStringList names;
     QList<Variant> values;
-    for (size_t i = 0; i < Delta.Fields.size(); ++i)
-        if (keys.isEmpty() || keys.contains(Delta.Fields[i].Name, Qt::CaseInsensitive)) {
-            names.append(Delta.Fields[i].Name);
+    for (size_t i = 0; i < Delta.Fields().size(); ++i)
+        if (keys.isEmpty() || keys.contains(Delta.Fields()[i].Name, Qt::CaseInsensitive)) {
+            names.append(Delta.Fields()[i].Name);
             values.append(Change.Old[i]);
         }
     if (!FDataSet->Locate(names.join(u';'), values.size() == 1 ? values.first() : VarArrayOf(values)))
         throw EDatabaseError(ChangedByOther);
     bool same = true;
-    for (size_t i = 0; i < Delta.Fields.size(); ++i) {
-        CurValues.push_back(FDataSet->FieldByName(Delta.Fields[i].Name)->Value());
+    for (size_t i = 0; i < Delta.Fields().size(); ++i) {
+        CurValues.push_back(FDataSet->FieldByName(Delta.Fields()[i].Name)->Value());
         same = same && CurValues.back() == Change.Old[i];
     }
     if (!same)
@@ -124,9 +122,9 @@ void TDataSetProvider::ApplyChange(const TDataPacket& Delta, const TChange& Chan
         return;
     }
     Change.Kind == ukInsert ? FDataSet->Append() : FDataSet->Edit();
-    for (size_t i = 0; i < Delta.Fields.size(); ++i)
+    for (size_t i = 0; i < Delta.Fields().size(); ++i)
         if (!VarIsEmpty(Change.Changed[i]))
-            FDataSet->FieldByName(Delta.Fields[i].Name)->SetValue(Change.Changed[i]);
+            FDataSet->FieldByName(Delta.Fields()[i].Name)->SetValue(Change.Changed[i]);
     FDataSet->Post();
 }
 
@@ -138,17 +136,16 @@ TApplyUpdatesResult TDataSetProvider::ApplyUpdates(const TDataPacket& Delta, int
     const qint64 mark = log ? log->ChangeCount() : 0;
 
     // The changes' records as a dataset of their own for the event handlers.
-    TDataPacket records;
-    records.Fields = Delta.Fields;
+    TDataPacket records(Delta.Fields());
     for (const TChange& c : changes) {
         TRecordValues values = c.Kind == ukInsert ? c.Changed : c.Old;
         for (size_t i = 0; c.Kind == ukModify && i < values.size(); ++i)
             if (!VarIsEmpty(c.Changed[i]))
                 values[i] = c.Changed[i];
-        records.Rows.push_back({rsUnmodified, std::move(values)});
+        records.AppendRow(rsUnmodified, values);
     }
     TClientDataSet deltaDS(nullptr);
-    deltaDS.SetDataPacket(std::move(records));
+    deltaDS.SetDataPacket(records);
 
     TApplyUpdatesResult result;
     for (size_t i = 0; i < changes.size(); ++i) {

@@ -23,6 +23,11 @@ const bool Registered =
 
 bool IsNullish(const Variant& V) { return VarIsNull(V) || VarIsEmpty(V); }
 
+bool IsText(const Variant& V) {
+    const TVarType t = V.VarType();
+    return t == varUString || t == varString || t == varOleStr;
+}
+
 }  // namespace
 
 void DatabaseError(const QString& Message, const TComponent* Component) {
@@ -346,22 +351,24 @@ QString TNumericField::GetText(bool DisplayText) const {
 }
 
 void TNumericField::SetAsString(const QString& Value) {
-    const QString text = Trim(Value);
-    if (text.isEmpty()) {
+    if (Trim(Value).isEmpty())
         Clear();
-        return;
-    }
+    else
+        SetValue(TextToNumber(Value));
+}
+
+Variant TNumericField::TextToNumber(const QString& Text) const {
+    const QString text = Trim(Text);
     if (IsIntegral()) {
         qint64 v = 0;
         if (!TryStrToInt64(text, v))
-            ConversionError(Value, u"integer"_s);
-        SetAsLargeInt(v);
-    } else {
-        double v = 0;
-        if (!TryStrToFloat(text, v))
-            ConversionError(Value, u"floating point"_s);
-        SetAsFloat(v);
+            ConversionError(Text, u"integer"_s);
+        return Variant(v);
     }
+    double v = 0;
+    if (!TryStrToFloat(text, v))
+        ConversionError(Text, u"floating point"_s);
+    return Variant(v);
 }
 
 qint32 TNumericField::AsInteger() const {
@@ -409,21 +416,21 @@ TIntegerField::TIntegerField(TComponent* AOwner, TFieldType DataType, qint64 Min
 }
 
 Variant TIntegerField::ToStorage(const Variant& Value) const {
-    const bool text = Value.VarType() == varUString || Value.VarType() == varString || Value.VarType() == varOleStr;
+    const auto rangeError = [this](const QString& Text) {
+        DatabaseError(u"%1 is not a valid value for field '%2'. The allowed range is %3 to %4"_s.arg(
+            Text, DisplayName(), QString::number(FMinValue), QString::number(FMaxValue)));
+    };
     qint64 v = 0;
-    if (text) {
-        if (!TryStrToInt64(Trim(Value.AsString()), v))
-            ConversionError(Value.AsString(), u"integer"_s);
+    if (IsText(Value)) {
+        v = TextToNumber(Value.AsString()).AsInt64();
     } else {
         const double d = Value.AsDouble();
         if (!(std::fabs(d) < 9.3e18))
-            DatabaseError(u"%1 is not a valid value for field '%2'. The allowed range is %3 to %4"_s.arg(
-                FloatToStr(d), DisplayName(), QString::number(FMinValue), QString::number(FMaxValue)));
+            rangeError(FloatToStr(d));
         v = Value.VarType() == varInt64 ? Value.AsInt64() : std::llround(d);
     }
     if (v < FMinValue || v > FMaxValue)
-        DatabaseError(u"%1 is not a valid value for field '%2'. The allowed range is %3 to %4"_s.arg(
-            QString::number(v), DisplayName(), QString::number(FMinValue), QString::number(FMaxValue)));
+        rangeError(QString::number(v));
     return DataType() == ftSmallint ? Variant(short(v)) : Variant(qint32(v));
 }
 
@@ -434,14 +441,7 @@ TWordField::TWordField(TComponent* AOwner) : TIntegerField(AOwner, ftWord, 0, 65
 TLargeintField::TLargeintField(TComponent* AOwner) : TNumericField(AOwner) { SetDataType(ftLargeint); }
 
 Variant TLargeintField::ToStorage(const Variant& Value) const {
-    const TVarType t = Value.VarType();
-    if (t == varUString || t == varString || t == varOleStr) {
-        qint64 v = 0;
-        if (!TryStrToInt64(Trim(Value.AsString()), v))
-            ConversionError(Value.AsString(), u"integer"_s);
-        return Variant(v);
-    }
-    return Variant(Value.AsInt64());
+    return IsText(Value) ? TextToNumber(Value.AsString()) : Variant(Value.AsInt64());
 }
 
 // Floats
@@ -454,13 +454,8 @@ TFloatField::TFloatField(TComponent* AOwner, TFieldType DataType, bool IsCurrenc
 }
 
 Variant TFloatField::ToStorage(const Variant& Value) const {
-    const TVarType t = Value.VarType();
-    if (t == varUString || t == varString || t == varOleStr) {
-        double v = 0;
-        if (!TryStrToFloat(Trim(Value.AsString()), v))
-            ConversionError(Value.AsString(), u"floating point"_s);
-        return ToFieldStorage(DataType(), Variant(v));
-    }
+    if (IsText(Value))
+        return ToFieldStorage(DataType(), TextToNumber(Value.AsString()));
     const Variant stored = ToFieldStorage(DataType(), Value);
     if (DataType() == ftFloat && !std::isfinite(stored.AsDouble()))
         DatabaseError(u"%1 is not a valid value for field '%2'"_s.arg(FloatToStr(stored.AsDouble()), DisplayName()));
@@ -533,8 +528,7 @@ bool TBooleanField::AsBoolean() const {
 void TBooleanField::SetAsBoolean(bool Value) { SetData(Variant(Value)); }
 
 Variant TBooleanField::ToStorage(const Variant& Value) const {
-    const TVarType t = Value.VarType();
-    if (t == varUString || t == varString || t == varOleStr) {
+    if (IsText(Value)) {
         const QString text = Trim(Value.AsString());
         if (FTrueText.compare(text, Qt::CaseInsensitive) == 0)
             return Variant(true);
@@ -597,9 +591,8 @@ TDateTime TDateTimeField::AsDateTime() const {
 void TDateTimeField::SetAsDateTime(TDateTime Value) { SetData(ToStorage(Variant::FromDate(Value))); }
 
 Variant TDateTimeField::ToStorage(const Variant& Value) const {
-    const TVarType t = Value.VarType();
     TDateTime v = 0;
-    if (t == varUString || t == varString || t == varOleStr) {
+    if (IsText(Value)) {
         if (!TryStrToDateTime(Trim(Value.AsString()), v))
             ConversionError(Value.AsString(), u"date and time"_s);
     } else {

@@ -279,6 +279,8 @@ public:
 protected:
     QString GetText(bool DisplayText) const override;
     virtual bool IsIntegral() const { return true; }
+    // An integer or a float read from a text; raises the platform's error naming the field.
+    Variant TextToNumber(const QString& Text) const;
     // The text of a non-null value without a format.
     virtual QString PlainText(const Variant& Data, bool DisplayText) const;
 

@@ -20,8 +20,6 @@ TFieldType FieldTypeOfVariant(const Variant& V) {
     }
 }
 
-[[noreturn]] void BadPacked() { throw EDatabaseError(u"Invalid parameter list"_s); }
-
 bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
 }  // namespace
@@ -34,21 +32,31 @@ Variant PackParams(const TParamList& Params) {
     return VarArrayOf(items);
 }
 
-TParamList UnpackParams(const Variant& Packed) {
-    TParamList list;
+std::vector<std::vector<Variant>> UnpackArrays(const Variant& Packed, int Width, const QString& What) {
+    std::vector<std::vector<Variant>> items;
     if (VarIsEmpty(Packed) || VarIsNull(Packed))
-        return list;
+        return items;
+    const auto bad = [&] { throw EDatabaseError(u"Invalid "_s + What); };
     if (!VarIsArray(Packed))
-        BadPacked();
+        bad();
     for (int i = VarArrayLowBound(Packed); i <= VarArrayHighBound(Packed); ++i) {
         const Variant& item = Packed[i];
-        if (!VarIsArray(item) || VarArrayHighBound(item) - VarArrayLowBound(item) != 3)
-            BadPacked();
-        const int low = VarArrayLowBound(item);
-        const int type = item[low + 1].AsInteger(), kind = item[low + 2].AsInteger();
+        if (!VarIsArray(item) || VarArrayHighBound(item) - VarArrayLowBound(item) + 1 != Width)
+            bad();
+        std::vector<Variant>& values = items.emplace_back();
+        for (int j = VarArrayLowBound(item); j <= VarArrayHighBound(item); ++j)
+            values.push_back(item[j]);
+    }
+    return items;
+}
+
+TParamList UnpackParams(const Variant& Packed) {
+    TParamList list;
+    for (const std::vector<Variant>& item : UnpackArrays(Packed, 4, u"parameter list"_s)) {
+        const int type = item[1].AsInteger(), kind = item[2].AsInteger();
         if (type < ftUnknown || type > ftTimeStamp || kind < ptUnknown || kind > ptResult)
-            BadPacked();
-        list.push_back({item[low].AsString(), TFieldType(type), TParamType(kind), item[low + 3]});
+            throw EDatabaseError(u"Invalid parameter list"_s);
+        list.push_back({item[0].AsString(), TFieldType(type), TParamType(kind), item[3]});
     }
     return list;
 }

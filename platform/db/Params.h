@@ -33,6 +33,10 @@ using TParamList = std::vector<TParamValue>;
 Variant PackParams(const TParamList& Params);
 TParamList UnpackParams(const Variant& Packed);
 
+// The elements of a variant array (none for Null or Empty), each an array of Width values;
+// raises EDatabaseError "Invalid WHAT" for a variant of another shape.
+std::vector<std::vector<Variant>> UnpackArrays(const Variant& Packed, int Width, const QString& What);
+
 // The ":NAME" markers of a command text, outside quoted texts: a name is letters, digits and "_"
 // (or any text in double quotes after the colon); "::" is a literal colon.
 struct TParsedSQL {

@@ -36,18 +36,8 @@ Variant PackUpdateErrors(const std::vector<TUpdateErrorInfo>& Errors) {
 
 std::vector<TUpdateErrorInfo> UnpackUpdateErrors(const Variant& Packed) {
     std::vector<TUpdateErrorInfo> errors;
-    if (VarIsEmpty(Packed) || VarIsNull(Packed))
-        return errors;
-    if (!VarIsArray(Packed))
-        BadPacked();
-    for (int i = VarArrayLowBound(Packed); i <= VarArrayHighBound(Packed); ++i) {
-        const Variant& item = Packed[i];
-        if (!VarIsArray(item) || VarArrayHighBound(item) - VarArrayLowBound(item) != 3)
-            BadPacked();
-        const int low = VarArrayLowBound(item);
-        errors.push_back({item[low].AsInteger(), item[low + 1].AsInteger(), item[low + 2].AsString(),
-                          ValuesOf(item[low + 3])});
-    }
+    for (const std::vector<Variant>& item : UnpackArrays(Packed, 4, u"update error list"_s))
+        errors.push_back({item[0].AsInteger(), item[1].AsInteger(), item[2].AsString(), ValuesOf(item[3])});
     return errors;
 }
 

@@ -18,12 +18,14 @@ namespace {
 // The delta's rows as "state:ID=value" texts, Empty values left out.
 QString DeltaText(const TDataPacket& Delta) {
     QStringList rows;
-    for (const TPacketRow& r : Delta.Rows) {
+    for (size_t r = 0; r < Delta.RowCount(); ++r) {
         QStringList values;
-        for (size_t i = 0; i < r.Values.size(); ++i)
-            if (!VarIsEmpty(r.Values[i]))
-                values.append(VarIsNull(r.Values[i]) ? u"null"_s : VarToStr(r.Values[i]));
-        rows.append(QString::number(r.RowState) + u':' + values.join(u'|'));
+        for (size_t i = 0; i < Delta.Fields().size(); ++i) {
+            const Variant v = Delta.Value(r, i);
+            if (!VarIsEmpty(v))
+                values.append(VarIsNull(v) ? u"null"_s : VarToStr(v));
+        }
+        rows.append(QString::number(Delta.RowStates()[r]) + u':' + values.join(u'|'));
     }
     return rows.join(u' ');
 }
@@ -76,7 +78,7 @@ TEST(TClientDataSet, ChangeLogAndDelta) {
     SetName(*ds, 4, u"Ana M"_s);
     ds->MergeChangeLog();
     EXPECT_EQ(ds->ChangeCount(), 0);
-    EXPECT_TRUE(ds->Delta().Rows.empty());
+    EXPECT_EQ(ds->Delta().RowCount(), 0u);
     EXPECT_EQ(ds->FieldByName(u"NAME"_s)->AsString(), u"Ana M"_s);
     ds->SetLogChanges(false);
     SetName(*ds, 4, u"Quiet"_s);
@@ -107,13 +109,14 @@ TEST(TClientDataSet, PacketRoundTripsEveryKind) {
         TClientDataSet back(nullptr);
         back.LoadFromFile(file);
         const TDataPacket a = ds->DataPacket(), b = back.DataPacket();
-        EXPECT_EQ(a.Fields, b.Fields);  // an empty dataset keeps its full metadata
-        ASSERT_EQ(b.Rows.size(), rows.size());
+        EXPECT_EQ(a.Fields(), b.Fields());  // an empty dataset keeps its full metadata
+        ASSERT_EQ(b.RowCount(), rows.size());
         for (size_t r = 0; r < rows.size(); ++r)
             for (size_t c = 0; c < fields.size(); ++c) {
-                EXPECT_EQ(b.Rows[r].Values[c].VarType(), a.Rows[r].Values[c].VarType()) << fields[c].Name.toStdString();
-                EXPECT_TRUE(b.Rows[r].Values[c] == a.Rows[r].Values[c]) << fields[c].Name.toStdString() << " row " << r;
+                EXPECT_EQ(b.Value(r, c).VarType(), rows[r][c].VarType()) << fields[c].Name.toStdString();
+                EXPECT_TRUE(b.Value(r, c) == rows[r][c]) << fields[c].Name.toStdString() << " row " << r;
             }
+        EXPECT_TRUE(a == b);
         TClientDataSet viaXml(nullptr);
         viaXml.SetXMLData(ds->XMLData());
         EXPECT_EQ(viaXml.XMLData(), ds->XMLData());
@@ -176,11 +179,7 @@ TEST(TClientDataSet, PersistentFieldsMustFitThePacket) {
     EXPECT_EQ(ds->FieldDefs()->Count(), 2);
     EXPECT_EQ(ds->FieldDefs()->Items(1)->Size(), 80);
     ds->AppendRecord({short(1), u"Sueldo"_s});
-    const auto packetWith = [](std::vector<TPacketField> fields) {
-        TDataPacket p;
-        p.Fields = std::move(fields);
-        return p;
-    };
+    const auto packetWith = [](std::vector<TPacketField> fields) { return TDataPacket(std::move(fields)); };
     EXPECT_EQ(ErrorOf([&] { ds->SetDataPacket(packetWith({{u"EMPRESA"_s, ftSmallint}})); }),
               u"TblConceptos: Field 'DESCRIPCION' not found"_s);
     EXPECT_EQ(ErrorOf([&] { ds->SetDataPacket(packetWith({{u"EMPRESA"_s, ftFloat}, {u"DESCRIPCION"_s, ftString, 80}})); }),

@@ -13,11 +13,10 @@ inline std::unique_ptr<vcl::TClientDataSet> MakeDataSet(std::vector<vcl::TPacket
                                                        std::vector<std::vector<vcl::Variant>> Rows,
                                                        vcl::TComponent* Owner = nullptr) {
     auto ds = std::make_unique<vcl::TClientDataSet>(Owner);
-    vcl::TDataPacket packet;
-    packet.Fields = std::move(Fields);
-    for (auto& r : Rows)
-        packet.Rows.push_back({vcl::rsUnmodified, std::move(r)});
-    ds->SetDataPacket(std::move(packet));
+    vcl::TDataPacket packet(std::move(Fields));
+    for (const auto& r : Rows)
+        packet.AppendRow(vcl::rsUnmodified, r);
+    ds->SetDataPacket(packet);
     return ds;
 }
 
