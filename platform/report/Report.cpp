@@ -9,6 +9,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace vcl {
@@ -114,14 +116,37 @@ bool TfrxReport::PrepareReport(bool ClearLastReport) {
         FPreparedPages.Clear();
     if (Pages().isEmpty())
         throw Exception(u"El reporte %1 no tiene páginas de diseño."_s.arg(Name()));
+    int total = 0;
+    if (UsesTotalPages()) {
+        TfrxPreparedPages counted;
+        for (int i = 0; i < FPreparedPages.Count(); ++i)
+            counted.AddPage(FPreparedPages.Page(i).Size);
+        RunEngine(counted, 0, false);
+        total = counted.Count();
+    }
+    RunEngine(FPreparedPages, total, true);
+    return FPreparedPages.Count() > 0;
+}
+
+void TfrxReport::RunEngine(TfrxPreparedPages& Pages, int TotalPages, bool FinalPass) {
     TfrxEngine engine(*this);
     FEngine = &engine;
     struct TReset {
         TfrxEngine*& Engine;
         ~TReset() { Engine = nullptr; }
     } reset{FEngine};
-    engine.Run(FPreparedPages);
-    return FPreparedPages.Count() > 0;
+    engine.Run(Pages, TotalPages, FinalPass);
+}
+
+// Memo texts as the template holds them; a handler that writes [TOTALPAGES#] into a memo at
+// run time must name it in the template too.
+bool TfrxReport::UsesTotalPages() const {
+    const std::function<bool(const TfrxComponent*)> uses = [&](const TfrxComponent* c) {
+        if (auto* memo = qobject_cast<const TfrxMemoView*>(c); memo && memo->Text().contains(u"TOTALPAGES"_s, Qt::CaseInsensitive))
+            return true;
+        return std::any_of(c->Objects().begin(), c->Objects().end(), uses);
+    };
+    return uses(this);
 }
 
 TfrxEngine& TfrxReport::Engine() const {
@@ -165,6 +190,12 @@ void TfrxReport::Print() {
     if (FPreparedPages.Count() == 0)
         PrepareReport();
     PrintPreparedPages(FPreparedPages, Name());
+}
+
+void TfrxReport::Print(QPrinter& Printer) {
+    if (FPreparedPages.Count() == 0)
+        PrepareReport();
+    PrintPreparedPages(FPreparedPages, Printer);
 }
 
 void TfrxReport::Export(const TfrxPDFSettings& Filter) {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class QPrinter;
+
 namespace vcl {
 
 class TForm;
@@ -99,12 +101,17 @@ public:
     Variant UserValue(const QString& Name);
 
     // Prepares the report (after the pages already prepared, unless ClearLastReport); a handler's
-    // exception stops it and reaches the caller. Answers whether there is any page.
+    // exception stops it and reaches the caller. Answers whether there is any page. Pages number
+    // on from the ones kept; a template that shows [TOTALPAGES#] is prepared twice, the first
+    // time only to count the pages (Engine().FinalPass() tells the handlers which pass runs).
     bool PrepareReport(bool ClearLastReport = true);
     // Prepares and shows the preview modally through the dialog service.
     void ShowReport(bool ClearLastReport = true);
     void ShowPreparedReport();
+    // Prints on the default printer (a clear error when there is none), or on one set up by the
+    // caller; prepares first when nothing is prepared.
     void Print();
+    void Print(QPrinter& Printer);
     void Export(const TfrxPDFSettings& Filter);
 
     TfrxPreparedPages& PreparedPages() { return FPreparedPages; }
@@ -118,6 +125,9 @@ public:
 
 private:
     [[noreturn]] void ObjectNotFound(const QString& ObjectName) const;
+    void RunEngine(TfrxPreparedPages& Pages, int TotalPages, bool FinalPass);
+    // Whether a memo of the template shows [TOTALPAGES#]: then a first pass counts the pages.
+    bool UsesTotalPages() const;
     // The settings of the owner's PDF export component, if it has one, for the preview's button.
     TfrxPDFSettings PreviewPDFSettings() const;
 

@@ -101,11 +101,20 @@ void TfrxView::Notification(TComponent* AComponent, TOperation Operation) {
         FDataSet = nullptr;
 }
 
+TfrxHighlight::TfrxHighlight() { FFont.SetName(u"Arial"_s); }
+
+TfrxPreparedFrame TfrxFrame::Prepared() const {
+    return TfrxPreparedFrame{FTyp.testFlag(ftLeft), FTyp.testFlag(ftTop), FTyp.testFlag(ftRight), FTyp.testFlag(ftBottom),
+                             ReportColor(FColor), float(FWidth)};
+}
+
 TfrxMemoView::TfrxMemoView(TComponent* AOwner)
-    : TfrxView(AOwner), FMemo(new TStringList(this)), FDisplayFormat(new TfrxDisplayFormat), FHighlight(new TfrxHighlight) {
+    : TfrxView(AOwner), FMemo(new TStringList(this)), FDisplayFormat(new TfrxDisplayFormat), FHighlight(new TfrxHighlight),
+      FFrame(new TfrxFrame) {
     FFont.SetName(u"Arial"_s);
     FDisplayFormat->setParent(this);
     FHighlight->setParent(this);
+    FFrame->setParent(this);
 }
 
 TfrxMemoView::~TfrxMemoView() = default;
@@ -127,6 +136,11 @@ TfrxHAlign PreparedAlign(TfrxMemoView::THAlign Align) {
     case TfrxMemoView::haLeft: break;
     }
     return TfrxHAlign::haLeft;
+}
+
+void SetPreparedFont(TfrxPreparedText& Text, const TFont& Font) {
+    Text.Font = TfrxFont{Font.Name(), Font.Height(), Font.Style().testFlag(fsBold), Font.Style().testFlag(fsItalic)};
+    Text.Color = ReportColor(Font.Color());
 }
 
 TfrxVAlign PreparedAlign(TfrxMemoView::TVAlign Align) {
@@ -151,11 +165,15 @@ TfrxPreparedObject TfrxMemoView::Prepare(TfrxEngine& Engine) const {
     } else {
         t.Text = Text();
     }
-    t.Font = TfrxFont{FFont.Name(), FFont.Height(), FFont.Style().testFlag(fsBold), FFont.Style().testFlag(fsItalic)};
-    t.Color = ReportColor(FFont.Color());
+    SetPreparedFont(t, FFont);
     t.FillColor = ReportColor(FColor);
-    if (!FHighlight->Condition().isEmpty() && Engine.Calc(FHighlight->Condition()).AsBoolean())
-        t.FillColor = ReportColor(FHighlight->Color());
+    t.Frame = FFrame->Prepared();
+    if (!FHighlight->Condition().isEmpty() && Engine.Calc(FHighlight->Condition()).AsBoolean()) {
+        if (FHighlight->ApplyFill())
+            t.FillColor = ReportColor(FHighlight->Color());
+        if (FHighlight->ApplyFont())
+            SetPreparedFont(t, *FHighlight->Font());
+    }
     t.HAlign = PreparedAlign(FHAlign);
     t.VAlign = PreparedAlign(FVAlign);
     t.WordWrap = FWordWrap;

@@ -101,21 +101,64 @@ private:
     QString FFormatStr;
 };
 
-// Fills a memo when its condition holds for the row being printed: "(<LINE> MOD 2)<>0".
+// Changes a memo when its condition holds for the row being printed: "(<LINE> MOD 2)<>0". It
+// fills the memo with Color, and gives it Font too when ApplyFont is set.
 class TfrxHighlight : public TPersistent {
     Q_OBJECT
     Q_PROPERTY(QString Condition READ Condition WRITE SetCondition)
     Q_PROPERTY(vcl::Graphics::TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(bool ApplyFill READ ApplyFill WRITE SetApplyFill)
+    Q_PROPERTY(bool ApplyFont READ ApplyFont WRITE SetApplyFont)
+    Q_PROPERTY(vcl::TFont* Font READ Font WRITE SetFont)
 
 public:
+    TfrxHighlight();
+
     QString Condition() const { return FCondition; }
     void SetCondition(const QString& Value) { FCondition = Value; }
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) { FColor = Value; }
+    bool ApplyFill() const { return FApplyFill; }
+    void SetApplyFill(bool Value) { FApplyFill = Value; }
+    bool ApplyFont() const { return FApplyFont; }
+    void SetApplyFont(bool Value) { FApplyFont = Value; }
+    TFont* Font() { return &FFont; }
+    const TFont* Font() const { return &FFont; }
+    void SetFont(TFont* Value) { FFont.Assign(Value); }
 
 private:
     QString FCondition;
     TColor FColor = Graphics::clNone;
+    bool FApplyFill = true;
+    bool FApplyFont = false;
+    TFont FFont;
+};
+
+// The lines around a memo: which sides, their width in report units and colour.
+class TfrxFrame : public TPersistent {
+    Q_OBJECT
+    Q_PROPERTY(TfrxFrameTypes Typ READ Typ WRITE SetTyp)
+    Q_PROPERTY(double Width READ Width WRITE SetWidth)
+    Q_PROPERTY(vcl::Graphics::TColor Color READ Color WRITE SetColor)
+
+public:
+    enum TfrxFrameType { ftLeft = 0x1, ftRight = 0x2, ftTop = 0x4, ftBottom = 0x8 };
+    Q_DECLARE_FLAGS(TfrxFrameTypes, TfrxFrameType)
+    Q_FLAG(TfrxFrameTypes)
+
+    TfrxFrameTypes Typ() const { return FTyp; }
+    void SetTyp(TfrxFrameTypes Value) { FTyp = Value; }
+    double Width() const { return FWidth; }
+    void SetWidth(double Value) { FWidth = Value; }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value) { FColor = Value; }
+
+    TfrxPreparedFrame Prepared() const;
+
+private:
+    TfrxFrameTypes FTyp;
+    double FWidth = 1.0;
+    TColor FColor = Graphics::clBlack;
 };
 
 // The objects a band prints: memos, lines and pictures.
@@ -173,6 +216,7 @@ class TfrxMemoView : public TfrxView {
     Q_PROPERTY(TfrxStretchMode StretchMode READ StretchMode WRITE SetStretchMode)
     Q_PROPERTY(vcl::TfrxDisplayFormat* DisplayFormat READ DisplayFormat)
     Q_PROPERTY(vcl::TfrxHighlight* Highlight READ Highlight)
+    Q_PROPERTY(vcl::TfrxFrame* Frame READ Frame)
 
 public:
     enum THAlign { haLeft, haRight, haCenter, haBlock };
@@ -209,6 +253,7 @@ public:
     void SetStretchMode(TfrxStretchMode Value) { FStretchMode = Value; }
     TfrxDisplayFormat* DisplayFormat() const { return FDisplayFormat; }
     TfrxHighlight* Highlight() const { return FHighlight; }
+    TfrxFrame* Frame() const { return FFrame; }
 
     TfrxPreparedObject Prepare(TfrxEngine& Engine) const override;
     bool CanStretch() const override { return FStretchMode != smDontStretch; }
@@ -226,6 +271,7 @@ private:
     TfrxStretchMode FStretchMode = smDontStretch;
     TfrxDisplayFormat* FDisplayFormat;
     TfrxHighlight* FHighlight;
+    TfrxFrame* FFrame;
 };
 
 // A memo for system values: "Página: [PAGE#]", "[DATE]", "[TIME]".
@@ -293,3 +339,5 @@ private:
 TfrxColor ReportColor(TColor Color);
 
 }  // namespace vcl
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(vcl::TfrxFrame::TfrxFrameTypes)

@@ -64,9 +64,11 @@ TfrxEngine::TfrxEngine(TfrxReport& Report) : FReport(Report) {}
 
 TfrxEngine::~TfrxEngine() = default;
 
-void TfrxEngine::Run(TfrxPreparedPages& Pages) {
+void TfrxEngine::Run(TfrxPreparedPages& Pages, int TotalPages, bool FinalPass) {
     FPages = &Pages;
-    FPageNo = 0;
+    FPageNo = Pages.Count();
+    FTotalPages = TotalPages;
+    FFinalPass = FinalPass;
     FDate = Date();
     FTime = TimeToStr(Now());
     for (TfrxReportPage* page : FReport.Pages())
@@ -367,6 +369,8 @@ Variant TfrxEngine::VariableValue(const QString& Name) {
     const QString name = Name.toUpper();
     if (name == u"PAGE#"_s || name == u"PAGE"_s)
         return FPageNo;
+    if (name == u"TOTALPAGES#"_s || name == u"TOTALPAGES"_s)
+        return FTotalPages;
     if (name == u"LINE#"_s || name == u"LINE"_s)
         return FLine;
     if (name == u"DATE"_s)

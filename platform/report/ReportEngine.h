@@ -17,8 +17,11 @@ public:
     explicit TfrxEngine(TfrxReport& Report);
     ~TfrxEngine() override;
 
-    // Prepares every page template into Pages (appended).
-    void Run(TfrxPreparedPages& Pages);
+    // Prepares every page template into Pages (appended). TotalPages answers [TOTALPAGES#]; a
+    // first pass that only counts pages runs with it unknown (0).
+    void Run(TfrxPreparedPages& Pages, int TotalPages = 0, bool FinalPass = true);
+    // False while a first pass counts the pages; handlers may skip what must happen once.
+    bool FinalPass() const { return FFinalPass; }
 
     // The vertical position where the next band goes, from the top of the printable area.
     // Moves may be negative; the cursor never goes above the printable area.
@@ -27,6 +30,7 @@ public:
     // Room left for bands on the current page, above the page footer.
     double FreeSpace() const { return FBodyBottom - FCurY; }
     int PageNo() const { return FPageNo; }
+    int TotalPages() const { return FTotalPages; }
     // The row number of the data band being printed, from 1.
     int Line() const { return FLine; }
     void NewPage();
@@ -75,6 +79,8 @@ private:
     double FBodyBottom = 0;   // where the page footer begins, from the printable area's top
     double FCurY = 0;
     int FPageNo = 0;
+    int FTotalPages = 0;
+    bool FFinalPass = true;
     int FLine = 0;
     TDateTime FDate = 0;  // [DATE] and [TIME] as the preparation began
     QString FTime;

@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +22,9 @@ bool IsNumeric(const Variant& V) {
 }
 
 bool IsIdentChar(QChar C) { return C.isLetterOrNumber() || C == u'_' || C == u'#'; }
+
+// Deeper nesting than any template needs is refused before it exhausts the stack.
+constexpr int MaxDepth = 200;
 
 class TParser {
 public:
@@ -76,8 +80,17 @@ private:
 
     Variant Not() {
         if (Take(u"not"))
-            return !Not().AsBoolean();
+            return !Nested([this] { return Not(); }).AsBoolean();
         return Comparison();
+    }
+
+    template <class F>
+    Variant Nested(F Parse) {
+        if (++FDepth > MaxDepth)
+            Fail(u"demasiados niveles"_s);
+        Variant v = Parse();
+        --FDepth;
+        return v;
     }
 
     Variant Comparison() {
@@ -123,6 +136,8 @@ private:
                 const qint64 a = v.AsInt64(), b = Unary().AsInt64();
                 if (b == 0)
                     Fail(u"división por cero"_s);
+                if (b == -1 && a == std::numeric_limits<qint64>::min())
+                    Fail(u"desbordamiento"_s);  // the lowest integer has no opposite
                 v = isMod ? a % b : a / b;
             } else {
                 return v;
@@ -132,7 +147,7 @@ private:
 
     Variant Unary() {
         if (Take(u"-"))
-            return -Unary().AsDouble();
+            return -Nested([this] { return Unary(); }).AsDouble();
         return Primary();
     }
 
@@ -143,7 +158,7 @@ private:
         const QChar c = FText[FPos];
         if (c == u'(') {
             ++FPos;
-            Variant v = Or();
+            Variant v = Nested([this] { return Or(); });
             if (!Take(u")"))
                 Fail(u"falta \")\""_s);
             return v;
@@ -213,8 +228,11 @@ private:
             ++FPos;
         bool ok = false;
         const QString digits = FText.mid(start, FPos - start);
-        if (!digits.contains(u'.'))
-            return digits.toLongLong(&ok);
+        if (!digits.contains(u'.')) {
+            const qint64 i = digits.toLongLong(&ok);
+            if (ok)
+                return i;
+        }
         const double d = digits.toDouble(&ok);
         if (!ok)
             Fail(u"número \"%1\""_s.arg(digits));
@@ -224,6 +242,7 @@ private:
     const QString& FText;
     TfrxExpressionContext& FContext;
     qsizetype FPos = 0;
+    int FDepth = 0;
 };
 
 }  // namespace

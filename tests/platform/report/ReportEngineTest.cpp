@@ -1,3 +1,4 @@
+#include "platform/report/PageRenderer.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/TextLayout.h"
 #include "MemDataset.h"
@@ -299,6 +300,8 @@ TEST(ReportEngine, ErrorsNameWhatIsMissing) {
          u"La banda de detalle \"Detail\" no tiene banda maestra."_s},
         {"footer", Band(u"TfrxMasterData"_s, u"Master"_s, 80, 15, u"        DataSet = Datos\n"_s) + Band(u"TfrxGroupFooter"_s, u"Pie"_s, 90, 15, {}),
          u"El pie de grupo \"Pie\" no tiene encabezado de grupo."_s},
+        {"picture", Band(u"TfrxMasterData"_s, u"Master"_s, 80, 15, u"        DataSet = Datos\n        object Pic: TfrxPictureView\n          FileLink = ':/bitmaps/NADA.bmp'\n        end\n"_s),
+         u"No se encuentra la imagen \":/bitmaps/NADA.bmp\" de Pic."_s},
     };
     for (const auto& c : cases) {
         auto host = ReadHost(Template(c.band));
@@ -326,4 +329,116 @@ TEST(ReportEngine, ErrorsNameWhatIsMissing) {
     } catch (const Exception& E) {
         EXPECT_TRUE(E.Message().contains(u"Perdido"_s)) << E.Message().toStdString();
     }
+}
+
+// The title opens the first page under the page header, the summary closes the last one; a
+// footer that shows [TOTALPAGES#] makes a counting pass first, and appended preparations number on.
+TEST(ReportEngine, TitleSummaryAndTotalPages) {
+    for (const bool total : {true, false}) {
+        auto host = ReadHost(Template(
+            Band(u"TfrxPageHeader"_s, u"Header"_s, 10, 20, Memo(u"HText"_s, u"Encabezado [PAGE#]"_s))
+            + Band(u"TfrxReportTitle"_s, u"Title"_s, 40, 30, Memo(u"TText"_s, u"Título"_s))
+            + Band(u"TfrxMasterData"_s, u"Master"_s, 80, 20, u"        DataSet = Datos\n"_s + Memo(u"MRow"_s, u"Fila [LINE#]"_s))
+            + Band(u"TfrxReportSummary"_s, u"Summary"_s, 120, 25, Memo(u"SText"_s, u"Resumen"_s))
+            + Band(u"TfrxPageFooter"_s, u"PFooter"_s, 300, 20,
+                   Memo(u"FText"_s, total ? u"Página [PAGE#] de [TOTALPAGES#]"_s : u"Página [PAGE#]"_s))));
+        host->Data(u"Datos"_s)->SetData({u"N"_s}, Rows(60, [](int i) { return TMemDataset::TRow{i}; }));
+        TfrxReport* report = host->Report();
+        QList<bool> passes;
+        host->OnPage = [&](QObject*) { passes << report->Engine().FinalPass(); };
+        ASSERT_TRUE(report->PrepareReport());
+
+        // 940.4 units between header and footer: the title and 45 rows, then 15 rows and the summary.
+        ASSERT_EQ(report->PreparedPages().Count(), 2) << total;
+        EXPECT_EQ(passes, total ? (QList<bool>{false, false, true, true}) : (QList<bool>{true, true})) << total;
+        const TfrxPreparedPage& first = report->PreparedPages().Page(0);
+        const TfrxPreparedPage& last = report->PreparedPages().Page(1);
+        EXPECT_NEAR(TopOf(first, u"Título"_s), Margin + 20, 0.01);
+        EXPECT_NEAR(TopOf(first, u"Fila 1"_s), Margin + 50, 0.01);
+        EXPECT_NEAR(TopOf(first, u"Fila 45"_s), Margin + 50 + 44 * 20, 0.01);
+        EXPECT_NEAR(TopOf(last, u"Fila 46"_s), Margin + 20, 0.01);
+        EXPECT_NEAR(TopOf(last, u"Resumen"_s), Margin + 20 + 15 * 20, 0.01);
+        EXPECT_FALSE(FindText(last, u"Título"_s));
+        EXPECT_FALSE(FindText(first, u"Resumen"_s));
+        if (!total)
+            continue;
+        EXPECT_TRUE(FindText(first, u"Página 1 de 2"_s));
+        EXPECT_TRUE(FindText(last, u"Página 2 de 2"_s));
+
+        ASSERT_TRUE(report->PrepareReport(false));
+        ASSERT_EQ(report->PreparedPages().Count(), 4);
+        EXPECT_TRUE(FindText(report->PreparedPages().Page(0), u"Página 1 de 2"_s));  // kept as it was
+        EXPECT_TRUE(FindText(report->PreparedPages().Page(2), u"Encabezado 3"_s));
+        EXPECT_TRUE(FindText(report->PreparedPages().Page(3), u"Página 4 de 4"_s));
+    }
+}
+
+// Frames come from the memo's Frame; a highlight with ApplyFont changes the font instead of the
+// fill; a framed memo without text still prints; lines and resource pictures sit in the band.
+TEST(ReportEngine, FramesHighlightFontsLinesAndPictures) {
+    auto host = ReadHost(Template(Band(u"TfrxMasterData"_s, u"Master"_s, 80, 60, u"        DataSet = Datos\n"_s
+        + Memo(u"Boxed"_s, u"[TblDatos.\"N\"]"_s, uR"(          Frame.Typ = [ftLeft, ftBottom]
+          Frame.Width = 2
+          Frame.Color = clRed
+          Highlight.Condition = '(<LINE> MOD 2)<>0'
+          Highlight.Color = 15329769
+          Highlight.ApplyFill = False
+          Highlight.ApplyFont = True
+          Highlight.Font.Height = -13
+          Highlight.Font.Color = clBlue
+          Highlight.Font.Style = [fsBold]
+)"_s)
+        + Memo(u"Empty"_s, u""_s, u"          Top = 20\n          Frame.Typ = [ftTop]\n"_s)
+        + uR"(        object Rule: TfrxLineView
+          Left = 10
+          Top = 40
+          Width = 200
+          Color = clGreen
+          LineWidth = 3
+        end
+        object Logo: TfrxPictureView
+          Left = 300
+          Top = 20
+          Width = 40
+          Height = 30
+          FileLink = ':/bitmaps/BBOK.bmp'
+        end
+)"_s)));
+    host->Data(u"Datos"_s)->SetData({u"N"_s}, Rows(2, [](int i) { return TMemDataset::TRow{u"fila %1"_s.arg(i + 1)}; }));
+    ASSERT_TRUE(host->Report()->PrepareReport());
+    const TfrxPreparedPage& page = host->Report()->PreparedPages().Page(0);
+    ASSERT_EQ(page.Objects.size(), 8u);
+
+    TBitmap logo;
+    logo.LoadFromResourceName(u"BBOK"_s);
+    for (int row = 0; row < 2; ++row) {
+        const double top = Margin + row * 60;
+        const auto& boxed = std::get<TfrxPreparedText>(page.Objects[row * 4]);
+        EXPECT_EQ(boxed.Text, u"fila %1"_s.arg(row + 1));
+        EXPECT_TRUE(boxed.Frame.Left && boxed.Frame.Bottom && !boxed.Frame.Top && !boxed.Frame.Right) << row;
+        EXPECT_EQ(boxed.Frame.Width, 2.0f);
+        EXPECT_EQ(boxed.Frame.Color, qRgb(255, 0, 0));
+        EXPECT_EQ(boxed.FillColor, vcl::clNone) << row;  // the highlight does not fill
+        const bool odd = row == 0;
+        EXPECT_EQ(boxed.Font.Bold, odd) << row;
+        EXPECT_EQ(boxed.Font.Height, odd ? -13 : -11) << row;
+        EXPECT_EQ(boxed.Color, odd ? qRgb(0, 0, 255) : vcl::clBlack) << row;
+
+        const auto& empty = std::get<TfrxPreparedText>(page.Objects[row * 4 + 1]);
+        EXPECT_TRUE(empty.Text.isEmpty() && empty.Frame.Top);
+        const auto& rule = std::get<TfrxPreparedLine>(page.Objects[row * 4 + 2]);
+        EXPECT_EQ(rule.From, QPointF(Margin + 10, top + 40));
+        EXPECT_EQ(rule.To, QPointF(Margin + 210, top + 40));
+        EXPECT_EQ(rule.Color, qRgb(0, 128, 0));
+        EXPECT_EQ(rule.Width, 3.0f);
+        const auto& picture = std::get<TfrxPreparedPicture>(page.Objects[row * 4 + 3]);
+        EXPECT_EQ(picture.Rect, QRectF(Margin + 300, top + 20, 40, 30));
+        EXPECT_EQ(picture.Picture.convertToFormat(QImage::Format_RGB32), logo.Image().convertToFormat(QImage::Format_RGB32));
+    }
+    // The frame and the line reach the page as drawn.
+    const QImage image = RenderPageImage(page, 2.0);
+    EXPECT_EQ(image.pixelColor(int((Margin + 100) * 2), int((Margin + 40) * 2)).green(), 128);
+    const QColor frame = image.pixelColor(int((Margin + 10) * 2), int((Margin + 7) * 2));
+    EXPECT_GT(frame.red(), 200);
+    EXPECT_LT(frame.green(), 60);
 }
