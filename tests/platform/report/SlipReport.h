@@ -92,14 +92,23 @@ private:
     double gExDevengado = 0, gExDeducido = 0, gExPagoEmpl = 0;
 };
 
-// The slip host read from its template resource, with Count employees of Lines concepts.
-inline std::unique_ptr<TSlipHost> ReadSlipHost(const QString& SourceDir, int Count, int Lines = 6) {
+inline QString SlipTemplateText(const QString& SourceDir) {
+    return vcl::LoadResourceText(SourceDir + QStringLiteral("/tests/platform/report/SlipReport.vfm"));
+}
+
+// The slip host read from a template resource text, with Count employees of Lines concepts.
+inline std::unique_ptr<TSlipHost> ReadSlipHostText(const QString& Text, int Count, int Lines = 6) {
     vcl::RegisterClass<TMemDataset>();
     vcl::RegisterClass<TSlipHost>();
     auto host = std::make_unique<TSlipHost>();
-    vcl::ReadComponentResource(host.get(), SourceDir + QStringLiteral("/tests/platform/report/SlipReport.vfm"));
+    vcl::TResourceReader().ReadRoot(host.get(), {{QStringLiteral("SlipReport"), vcl::ParseFormResource(Text, QStringLiteral("SlipReport"))}});
     host->Period = QStringLiteral("De %1 al %2").arg(vcl::FormatDate(vcl::SlipDateFormat, 46082.0),
                                                      vcl::FormatDate(vcl::SlipDateFormat, 46112.0));
     host->Fill(Count, Lines);
     return host;
+}
+
+// The slip host read from its template resource.
+inline std::unique_ptr<TSlipHost> ReadSlipHost(const QString& SourceDir, int Count, int Lines = 6) {
+    return ReadSlipHostText(SlipTemplateText(SourceDir), Count, Lines);
 }
