@@ -3,6 +3,8 @@
 #include "MemDataset.h"
 #include "ReportTestSupport.h"
 
+#include <QBuffer>
+
 using namespace vcl;
 using namespace Qt::StringLiterals;
 
@@ -82,4 +84,66 @@ TEST(DBDataset, MasterScrollFiltersTheDetail) {
 
     concepts.reset();  // the adapter forgets a freed dataset
     EXPECT_THROW(host->Report()->PrepareReport(), Exception);
+}
+
+// A picture object shows the bytes of a blob field of the current row: a logo per company, none
+// for a null field, and a clear error for bytes that are no picture.
+TEST(DBDataset, PictureFromABlobField) {
+    auto host = ReadHost(uR"(object Host: TReportHost
+  object frxDBEmpresas: TfrxDBDataset
+    UserName = 'QryGnEmpre'
+  end
+  object Report: TfrxReport
+    DataSets = <
+      item
+        DataSet = frxDBEmpresas
+      end>
+    object Page1: TfrxReportPage
+      object Master: TfrxMasterData
+        Top = 10
+        Height = 40
+        DataSet = frxDBEmpresas
+        object Logo: TfrxPictureView
+          Width = 40
+          Height = 30
+          DataSetName = 'QryGnEmpre'
+          DataField = 'BMP_REPO'
+        end
+      end
+    end
+  end
+end
+)"_s);
+    auto companies = Table({{u"COD_EMPR"_s, ftInteger}, {u"BMP_REPO"_s, ftGraphic}}, {});
+    QImage red(4, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && red.save(&buffer, "PNG"));
+    }
+    auto add = [&](int Id, const QByteArray* Bytes) {
+        companies->Append();
+        companies->FieldByName(u"COD_EMPR"_s)->SetAsInteger(Id);
+        if (Bytes)
+            qobject_cast<TBlobField*>(companies->FieldByName(u"BMP_REPO"_s))->SetAsBytes(*Bytes);
+        companies->Post();
+    };
+    add(1, &png);
+    add(2, nullptr);
+    qobject_cast<TfrxDBDataset*>(host->FindComponent(u"frxDBEmpresas"_s))->SetDataSet(companies.get());
+    ASSERT_TRUE(host->Report()->PrepareReport());
+    const TfrxPreparedPage& page = host->Report()->PreparedPages().Page(0);
+    ASSERT_EQ(page.Objects.size(), 2u);
+    EXPECT_EQ(std::get<TfrxPreparedPicture>(page.Objects[0]).Picture.convertToFormat(QImage::Format_RGB32), red);
+    EXPECT_TRUE(std::get<TfrxPreparedPicture>(page.Objects[1]).Picture.isNull());
+
+    const QByteArray garbage("no es una imagen");
+    add(3, &garbage);
+    try {
+        host->Report()->PrepareReport();
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), u"La imagen de Logo no se puede leer."_s);
+    }
 }

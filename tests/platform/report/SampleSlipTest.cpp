@@ -53,6 +53,10 @@ TEST(SampleSlip, PdfAndPngForAPerson) {
     report->Export(*pdf);
     ASSERT_TRUE(RenderPageImage(report->PreparedPages().Page(0), 150.0 / fr1in).save(QStringLiteral(VELKOR_TEST_BINARY_DIR "/sample-slip.png")));
 
+    // The component's author and subject are the document's creator and title.
+    const QString info = PopplerOutput(u"pdfinfo"_s, {pdf->FileName}).simplified();
+    EXPECT_TRUE(info.contains(u"Title: Desprendibles de pago"_s) && info.contains(u"Creator: Velkor"_s)) << info.toStdString();
+
     const QStringList lines = PdfLines(pdf->FileName);
     const QStringList expected = {
         u"Industrias Andinas S.A.S."_s,
