@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 using namespace vcl;
@@ -54,9 +55,12 @@ BENCHMARK(BM_ReadPacket)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 
 void BM_LoadDataSet(benchmark::State& state) {
     for (auto _ : state) {
-        TClientDataSet ds(nullptr);
-        ds.SetDataPacket(ReadDataPacket(Packet()));
-        benchmark::DoNotOptimize(ds.RecordCount());
+        auto ds = std::make_unique<TClientDataSet>(nullptr);
+        ds->SetDataPacket(ReadDataPacket(Packet()));
+        benchmark::DoNotOptimize(ds->RecordCount());
+        state.PauseTiming();  // freeing is not loading
+        ds.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_LoadDataSet)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -88,10 +88,10 @@ void TCustomClientDataSet::Notification(TComponent* AComponent, TOperation Opera
 
 TCustomClientDataSet::TRecord* TCustomClientDataSet::AddRecord(TStore& Store, TRecordValues Values, size_t At) {
     auto record = std::make_unique<TRecord>();
-    record->Id = Store.NextId++;
+    record->Id = Store.ById.size();
     record->Values = std::move(Values);
     TRecord* r = record.get();
-    Store.ById.insert(r->Id, r);
+    Store.ById.push_back(r);
     Store.Records.insert(Store.Records.begin() + qsizetype(At), std::move(record));
     return r;
 }
@@ -114,7 +114,7 @@ TCustomClientDataSet::TStore TCustomClientDataSet::StoreOf(const TDataPacket& Pa
     const size_t n = Packet.RowCount();
     const std::vector<int>& states = Packet.RowStates();
     s.Records.reserve(n);
-    s.ById.reserve(qsizetype(n));
+    s.ById.reserve(n + 1);
     std::vector<size_t> awaitingNext;  // deletions waiting for the record after them
     const auto added = [&](TRecord* r) {
         for (size_t i : awaitingNext)
@@ -151,7 +151,8 @@ TCustomClientDataSet::TStore TCustomClientDataSet::StoreOf(const TDataPacket& Pa
         }
         case rsDeleted: {
             auto r = std::make_unique<TRecord>();
-            r->Id = s.NextId++;
+            r->Id = s.ById.size();
+            s.ById.push_back(nullptr);
             r->Values = PacketRowValues(Packet, i);
             const quint64 id = r->Id;
             s.Log.push_back({id, ukDelete, {}, usUnmodified, nullptr, std::move(r), 0});
@@ -328,7 +329,7 @@ int TCustomClientDataSet::InternalBookmarkPosition(const TBookmark& Bookmark) co
     if (Bookmark.size() != sizeof id)
         return -1;
     std::memcpy(&id, Bookmark.constData(), sizeof id);
-    const TRecord* r = FStore.ById.value(id);
+    const TRecord* r = RecordById(id);
     return r ? r->View : -1;
 }
 
@@ -383,7 +384,7 @@ void TCustomClientDataSet::InternalDelete() {
     const size_t at = StorageIndex(r);
     std::unique_ptr<TRecord> removed = std::move(FStore.Records[at]);
     FStore.Records.erase(FStore.Records.begin() + qsizetype(at));
-    FStore.ById.remove(r->Id);
+    FStore.ById[r->Id] = nullptr;
     if (!FLogChanges)
         return;
     const quint64 next = at < FStore.Records.size() ? FStore.Records[at]->Id : 0;
@@ -392,13 +393,13 @@ void TCustomClientDataSet::InternalDelete() {
 }
 
 void TCustomClientDataSet::UndoChange(TChange& Change) {
-    TRecord* r = FStore.ById.value(Change.Id);
+    TRecord* r = RecordById(Change.Id);
     switch (Change.Kind) {
     case ukInsert:
         if (r) {
             if (r->View >= 0)
                 FView.erase(FView.begin() + r->View);  // the view never holds a freed record
-            FStore.ById.remove(Change.Id);
+            FStore.ById[Change.Id] = nullptr;
             FStore.Records.erase(FStore.Records.begin() + qsizetype(StorageIndex(r)));
         }
         break;
@@ -410,9 +411,9 @@ void TCustomClientDataSet::UndoChange(TChange& Change) {
         }
         break;
     case ukDelete: {
-        const TRecord* next = FStore.ById.value(Change.NextId);
+        const TRecord* next = RecordById(Change.NextId);
         const size_t at = next ? StorageIndex(next) : FStore.Records.size();
-        FStore.ById.insert(Change.Id, Change.Deleted.get());
+        FStore.ById[Change.Id] = Change.Deleted.get();
         FStore.Records.insert(FStore.Records.begin() + qsizetype(at), std::move(Change.Deleted));
         break;
     }
@@ -437,7 +438,7 @@ bool TCustomClientDataSet::UndoLastChange(bool FollowChange) {
     FStore.Log.pop_back();
     const quint64 id = change.Id;
     UndoChange(change);
-    KeepCursorOn(FStore.ById.value(FollowChange ? id : current));
+    KeepCursorOn(RecordById(FollowChange ? id : current));
     return true;
 }
 
@@ -457,7 +458,7 @@ void TCustomClientDataSet::RevertRecord() {
         return;
     const quint64 id = FView[size_t(CurrentPosition())]->Id;
     RevertRecordId(id);
-    KeepCursorOn(FStore.ById.value(id));
+    KeepCursorOn(RecordById(id));
 }
 
 void TCustomClientDataSet::CancelUpdates() {
@@ -468,7 +469,7 @@ void TCustomClientDataSet::CancelUpdates() {
         UndoChange(FStore.Log.back());
         FStore.Log.pop_back();
     }
-    KeepCursorOn(FStore.ById.value(current));
+    KeepCursorOn(RecordById(current));
 }
 
 void TCustomClientDataSet::MergeChangeLog() {
@@ -522,7 +523,7 @@ void TCustomClientDataSet::EmptyDataSet() {
     Cancel();
     SetView({});
     FStore.Records.clear();
-    FStore.ById.clear();
+    FStore.ById.assign(1, nullptr);
     FStore.Log.clear();
     Invalidate();
     SetCurrentPosition(-1);
@@ -604,7 +605,7 @@ void TCustomClientDataSet::SaveToFile(const QString& FileName) const {
 }
 
 const TCustomClientDataSet::TRecord* TCustomClientDataSet::FindChangedRecord(quint64 Id) const {
-    if (const TRecord* r = FStore.ById.value(Id))
+    if (const TRecord* r = RecordById(Id))
         return r;
     for (auto it = FStore.Log.rbegin(); it != FStore.Log.rend(); ++it)
         if (it->Id == Id && it->Deleted)
@@ -627,7 +628,7 @@ TDataPacket TCustomClientDataSet::BuildDelta(std::vector<TDeltaEntry>& Entries) 
     TDataPacket delta(FStore.Fields);
     delta.SetParam(u"DATASET_DELTA"_s, u"1"_s);
     for (quint64 id : LoggedIds()) {
-        const bool deleted = !FStore.ById.contains(id);
+        const bool deleted = !RecordById(id);
         const TRecord* r = FindChangedRecord(id);
         if (!r)
             continue;
@@ -697,7 +698,7 @@ void TCustomClientDataSet::MergeIds(const std::vector<quint64>& Ids) {
     const QSet<quint64> ids(Ids.begin(), Ids.end());
     std::erase_if(FStore.Log, [&](const TChange& c) { return ids.contains(c.Id); });
     for (quint64 id : Ids)
-        if (TRecord* r = FStore.ById.value(id)) {
+        if (TRecord* r = RecordById(id)) {
             r->Status = usUnmodified;
             r->Original.reset();
         }
@@ -759,7 +760,7 @@ void TCustomClientDataSet::ApplyReconcileAction(TReconcileAction Action, quint64
     case raRefresh: {
         Cancel();
         RevertRecordId(Id);
-        TRecord* r = FStore.ById.value(Id);
+        TRecord* r = RecordById(Id);
         if (Action == raRefresh && current && r)
             r->Values = CurValues;
         KeepCursorOn(r);

@@ -160,9 +160,8 @@ private:
     struct TStore {
         std::vector<TPacketField> Fields;
         std::vector<std::unique_ptr<TRecord>> Records;  // storage order
-        QHash<quint64, TRecord*> ById;
+        std::vector<TRecord*> ById{nullptr};  // by Id, null once a record is gone; ids start at 1
         std::vector<TChange> Log;
-        quint64 NextId = 1;
     };
     // Where each change went in a delta: its record and first row.
     struct TDeltaEntry {
@@ -175,6 +174,7 @@ private:
     using TIndex = QHash<QByteArray, std::vector<TRecord*>>;
 
     static TStore StoreOf(const TDataPacket& Packet);
+    TRecord* RecordById(quint64 Id) const { return Id < FStore.ById.size() ? FStore.ById[Id] : nullptr; }
     void ReplaceStore(TStore Store);
     // FieldDefs, made from the persistent fields when empty.
     std::vector<TPacketField> DefinedFields();
