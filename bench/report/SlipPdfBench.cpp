@@ -1,8 +1,9 @@
-// Renders slip-like pages (a heading block and 20 concept lines each) to PDF with our renderer
-// and the same content as HTML with weasyprint; prints both times and the ratio.
+// Prepares slips (a heading block and 20 concept lines each) from the slip template with the
+// band engine and renders them to PDF; renders the same pages as HTML with weasyprint; prints
+// both times and the ratio.
 //   bench_report_slips [slips=1000] [folder=temporary]
 #include "platform/report/PDFExport.h"
-#include "tests/platform/report/SampleSlip.h"
+#include "tests/platform/report/SlipReport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,14 +75,17 @@ int main(int argc, char** argv) {
 
     QElapsedTimer timer;
     timer.start();
-    const TfrxPreparedPages pages = sample::SampleSlips(slips, 20);
+    auto host = ReadSlipHost(QStringLiteral(VELKOR_SOURCE_DIR), slips, 20);
+    host->Report()->PrepareReport();
+    const double prepared = timer.elapsed() / 1000.0;
+    const TfrxPreparedPages& pages = host->Report()->PreparedPages();
     TfrxPDFExport pdf;
     pdf.FileName = folder + u"/slips.pdf"_s;
     pdf.ShowProgress = false;
     pdf.Export(pages);
     const double ours = timer.elapsed() / 1000.0;
-    std::printf("ours:       %d slips, %d pages to PDF in %.2f s (peak memory %.0f MB)\n", slips, pages.Count(), ours,
-                PeakMegabytes());
+    std::printf("ours:       %d slips, %d pages prepared in %.2f s, to PDF in %.2f s (peak memory %.0f MB)\n", slips,
+                pages.Count(), prepared, ours, PeakMegabytes());
     std::fflush(stdout);
 
     const QString html = folder + u"/slips.html"_s;

@@ -27,7 +27,7 @@ std::unique_ptr<QProgressDialog> ProgressWindow(bool Show, int Total) {
 
 }  // namespace
 
-void TfrxPDFExport::Export(const TfrxPreparedPages& Pages) const {
+void TfrxPDFSettings::Export(const TfrxPreparedPages& Pages, const QString& FileName) const {
     if (FileName.trimmed().isEmpty())
         throw Exception(u"Exportación a PDF: falta el nombre del archivo."_s);
     // An unencrypted PDF grants every permission; refuse rather than promise restrictions.

@@ -22,7 +22,7 @@ QPen Pen(TfrxColor Color, double Width) {
     return pen;
 }
 
-void PaintFrame(QPainter& Painter, const QRectF& R, const TfrxFrame& Frame) {
+void PaintFrame(QPainter& Painter, const QRectF& R, const TfrxPreparedFrame& Frame) {
     if (!Frame.Any())
         return;
     Painter.setPen(Pen(Frame.Color, Frame.Width));

@@ -26,7 +26,7 @@ inline constexpr TfrxColor clBlack = 0xff000000;
 enum class TfrxHAlign : quint8 { haLeft, haRight, haCenter, haBlock };
 enum class TfrxVAlign : quint8 { vaTop, vaBottom, vaCenter };
 
-struct TfrxFrame {
+struct TfrxPreparedFrame {
     bool Left = false;
     bool Top = false;
     bool Right = false;
@@ -35,7 +35,7 @@ struct TfrxFrame {
     float Width = 1.0f;
 
     bool Any() const { return Left || Top || Right || Bottom; }
-    static TfrxFrame All() { return {true, true, true, true}; }
+    static TfrxPreparedFrame All() { return {true, true, true, true}; }
 };
 
 struct TfrxPreparedText {
@@ -44,7 +44,7 @@ struct TfrxPreparedText {
     TfrxFont Font;
     TfrxColor Color = clBlack;
     TfrxColor FillColor = clNone;
-    TfrxFrame Frame;
+    TfrxPreparedFrame Frame;
     TfrxHAlign HAlign = TfrxHAlign::haLeft;
     TfrxVAlign VAlign = TfrxVAlign::vaTop;
     bool WordWrap = true;

@@ -184,9 +184,7 @@ bool TfrxPreviewForm::ExportToPDF() {
     const QString fileName = OnSaveFileName(windowTitle() + u".pdf"_s);
     if (fileName.isEmpty())
         return false;
-    TfrxPDFExport pdf = PDFExport;
-    pdf.FileName = fileName;
-    pdf.Export(FPages);
+    PDFExport.Export(FPages, fileName);
     return true;
 }
 

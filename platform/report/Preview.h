@@ -32,7 +32,7 @@ public:
     std::function<void(const QString& Message)> OnError;
     // Prints the pages. Defaults to the system's default printer.
     std::function<void(const TfrxPreparedPages& Pages)> OnPrint;
-    TfrxPDFExport PDFExport;  // settings of the export button; FileName is asked each time
+    TfrxPDFSettings PDFExport;  // settings of the export button; FileName is asked each time
 
     int PageCount() const { return FPages.Count(); }
     int PageNo() const { return FPageNo; }  // 1-based; 0 without pages

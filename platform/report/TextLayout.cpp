@@ -72,7 +72,8 @@ QString VisibleText(const TfrxPreparedText& Text, bool HTMLTags) {
 
 TfrxTextLayout::TfrxTextLayout(const TfrxPreparedText& Text, bool HTMLTags) : FText(Text) {
     const QString text = NormalizeBreaks(Text.Text);
-    TfrxRichText rich = Text.AllowHTML && HTMLTags ? ParseRestrictedHtml(text) : TfrxRichText{text, {}};
+    FRich = Text.AllowHTML && HTMLTags ? ParseRestrictedHtml(text) : TfrxRichText{text, {}};
+    const TfrxRichText& rich = FRich;
     FLayout = std::make_unique<QTextLayout>(rich.Text, ReportQFont(Text.Font));
     QTextOption option(ToQt(Text.HAlign));
     option.setWrapMode(Text.WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -108,6 +109,13 @@ double TfrxTextLayout::TextWidth() const {
     return w;
 }
 
+int TfrxTextLayout::LinesFitting(double Height) const {
+    int n = 0;
+    while (n < FLayout->lineCount() && FLayout->lineAt(n).rect().bottom() <= Height + 0.01)
+        ++n;
+    return n;
+}
+
 void TfrxTextLayout::Draw(QPainter& Painter) const {
     const QRectF& r = FText.Rect;
     double top = r.top() + FText.GapY;
@@ -126,6 +134,42 @@ void TfrxTextLayout::Draw(QPainter& Painter) const {
 double CalcTextHeight(const TfrxPreparedText& Text, bool HTMLTags) {
     const TfrxTextLayout layout(Text, HTMLTags);
     return layout.LineCount() == 0 || layout.TextHeight() == 0 ? 0.0 : layout.TextHeight() + 2 * Text.GapY;
+}
+
+namespace {
+
+// A piece of a laid-out rich text back as the object's text: bold ranges as <b> markup.
+QString TextPiece(const TfrxRichText& Rich, qsizetype From, qsizetype To, bool Html) {
+    if (!Html)
+        return Rich.Text.mid(From, To - From);
+    QString s;
+    qsizetype at = From;
+    for (const auto& f : Rich.Formats) {
+        const qsizetype start = qMax<qsizetype>(f.start, From), end = qMin<qsizetype>(f.start + f.length, To);
+        if (start >= end)
+            continue;
+        s += Rich.Text.mid(at, start - at) + u"<b>"_s + Rich.Text.mid(start, end - start) + u"</b>"_s;
+        at = end;
+    }
+    return s + Rich.Text.mid(at, To - at);
+}
+
+}  // namespace
+
+std::pair<TfrxPreparedText, TfrxPreparedText> SplitText(const TfrxPreparedText& Text, double Height, bool HTMLTags) {
+    const TfrxTextLayout layout(Text, HTMLTags);
+    const int fit = layout.LinesFitting(Height - 2 * Text.GapY);
+    const qsizetype cut = fit < layout.LineCount() ? layout.FLayout->lineAt(fit).textStart() : layout.FRich.Text.size();
+    const bool html = Text.AllowHTML && HTMLTags;
+    std::pair<TfrxPreparedText, TfrxPreparedText> parts{Text, Text};
+    auto& [first, second] = parts;
+    first.Text = fit == 0 ? QString() : TextPiece(layout.FRich, 0, cut, html);
+    first.Rect.setHeight(Height);
+    second.Text = TextPiece(layout.FRich, cut, layout.FRich.Text.size(), html);
+    second.Rect.moveTop(Text.Rect.top() + Height);
+    second.Rect.setHeight(qMax(0.0, Text.Rect.height() - Height));
+    second.Rect.setHeight(qMax(second.Rect.height(), CalcTextHeight(second, HTMLTags)));
+    return parts;
 }
 
 double CalcTextWidth(const TfrxPreparedText& Text, bool HTMLTags) {

@@ -4,6 +4,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <utility>
 
 class QPainter;
 
@@ -29,10 +30,15 @@ public:
     int LineCount() const;
     double TextHeight() const;  // lines and line spacing, without the gaps
     double TextWidth() const;   // the widest line, without the gaps
+    // How many whole lines fit in Height of text (gaps excluded).
+    int LinesFitting(double Height) const;
     void Draw(QPainter& Painter) const;
 
 private:
+    friend std::pair<TfrxPreparedText, TfrxPreparedText> SplitText(const TfrxPreparedText&, double, bool);
+
     const TfrxPreparedText& FText;
+    TfrxRichText FRich;
     std::unique_ptr<QTextLayout> FLayout;
     double FHeight = 0.0;
 };
@@ -40,6 +46,11 @@ private:
 // The height the object needs to show its whole text in its width (gaps included), for
 // stretching; 0 for an empty text.
 double CalcTextHeight(const TfrxPreparedText& Text, bool HTMLTags = true);
+// Splits a text object after the lines that fit in Height (gaps included): the first part keeps
+// them in a rectangle of that height, the second the rest, just below. The first part is
+// empty when not one line fits.
+std::pair<TfrxPreparedText, TfrxPreparedText> SplitText(const TfrxPreparedText& Text, double Height,
+                                                        bool HTMLTags = true);
 // The width the object needs to show its longest line unwrapped (gaps included).
 double CalcTextWidth(const TfrxPreparedText& Text, bool HTMLTags = true);
 

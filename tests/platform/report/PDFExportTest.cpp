@@ -13,7 +13,7 @@ namespace {
 
 class PDFExportTest : public testing::Test {
 protected:
-    QString Export(const TfrxPreparedPages& Pages, TfrxPDFExport Pdf = {}) {
+    QString Export(const TfrxPreparedPages& Pages, TfrxPDFSettings Pdf = {}) {
         Pdf.FileName = Dir.filePath(u"out.pdf"_s);
         Pdf.ShowProgress = false;
         Pdf.Export(Pages);
@@ -45,7 +45,7 @@ TEST_F(PDFExportTest, PageSizeMetadataAndBoldMarkup) {
     TfrxPreparedPages pages;
     TfrxPreparedText& t = pages.AddPage(LetterPage).Add(TextAt(40, 40, 500, 15, u"<b>101:</b>  <i>x</i>"_s));
     t.AllowHTML = true;
-    TfrxPDFExport pdf;
+    TfrxPDFSettings pdf;
     pdf.Author = u"Nómina"_s;
     pdf.Subject = u"Desprendibles de pago"_s;
     const QString file = Export(pages, pdf);
@@ -82,7 +82,7 @@ TEST_F(PDFExportTest, BadRequestsFailClearlyAndKeepTheOldFile) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old");
     }
-    auto failure = [&](TfrxPDFExport pdf, const TfrxPreparedPages& p) -> QString {
+    auto failure = [&](TfrxPDFSettings pdf, const TfrxPreparedPages& p) -> QString {
         pdf.ShowProgress = false;
         try {
             pdf.Export(p);
@@ -91,15 +91,15 @@ TEST_F(PDFExportTest, BadRequestsFailClearlyAndKeepTheOldFile) {
         }
         return u"no error"_s;
     };
-    TfrxPDFExport restricted;
+    TfrxPDFSettings restricted;
     restricted.FileName = existing;
     restricted.Permissions = ePrint | eCopy;
     EXPECT_EQ(failure(restricted, pages), u"Exportación a PDF: no se pueden restringir los permisos del documento."_s);
-    TfrxPDFExport empty;
+    TfrxPDFSettings empty;
     empty.FileName = existing;
     EXPECT_EQ(failure(empty, TfrxPreparedPages()), u"El reporte no tiene páginas."_s);
-    EXPECT_EQ(failure(TfrxPDFExport(), pages), u"Exportación a PDF: falta el nombre del archivo."_s);
-    TfrxPDFExport nowhere;
+    EXPECT_EQ(failure(TfrxPDFSettings(), pages), u"Exportación a PDF: falta el nombre del archivo."_s);
+    TfrxPDFSettings nowhere;
     nowhere.FileName = Dir.filePath(u"falta/out.pdf"_s);
     EXPECT_TRUE(failure(nowhere, pages).startsWith(u"No se puede crear el archivo \""_s + nowhere.FileName + u"\": "_s));
 

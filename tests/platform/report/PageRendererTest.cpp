@@ -67,7 +67,7 @@ TEST(PageRenderer, ShapesFillsAndClipping) {
     page.Add(TfrxPreparedLine{QPointF(0, 60), QPointF(100, 60), qRgb(255, 0, 0), 2.0f});
     TfrxPreparedText& t = page.Add(TextAt(50, 10, 40, 30, u""_s));
     t.FillColor = qRgb(233, 233, 233);
-    t.Frame = TfrxFrame::All();
+    t.Frame = TfrxPreparedFrame::All();
     // Text that does not fit is clipped to its object.
     page.Add(TextAt(0, 80, 20, 15, u"WWWWWWWWWWWWWWWWWWWW"_s)).WordWrap = false;
     QImage logo(20, 10, QImage::Format_RGB32);

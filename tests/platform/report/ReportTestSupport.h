@@ -36,6 +36,15 @@ inline QStringList PdfLines(const QString& FileName) {
     return lines;
 }
 
+// Texts of a prepared page in placing order.
+inline QStringList PageTexts(const vcl::TfrxPreparedPage& Page) {
+    QStringList texts;
+    for (const auto& o : Page.Objects)
+        if (const auto* t = std::get_if<vcl::TfrxPreparedText>(&o))
+            texts << t->Text;
+    return texts;
+}
+
 inline const QSizeF LetterPage{vcl::MmToUnits(215.9), vcl::MmToUnits(279.4)};
 
 inline vcl::TfrxPreparedText TextAt(double Left, double Top, double Width, double Height, const QString& Text) {

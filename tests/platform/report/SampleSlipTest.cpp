@@ -1,22 +1,63 @@
-#include "platform/report/PDFExport.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/Preview.h"
+#include "platform/vcl/Forms.h"
 #include "ReportTestSupport.h"
-#include "SampleSlip.h"
+#include "SlipReport.h"
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
 
-// Writes the sample slips as a PDF and a PNG of the first page into the build folder.
-TEST(SampleSlip, PdfAndPngForAPerson) {
-    const TfrxPreparedPages pages = sample::SampleSlips(3);
-    ASSERT_EQ(pages.Count(), 2);  // two slips to the page
-    TfrxPDFExport pdf;
-    pdf.FileName = QStringLiteral(VELKOR_TEST_BINARY_DIR "/sample-slip.pdf");
-    pdf.ShowProgress = false;
-    pdf.Export(pages);
-    ASSERT_TRUE(RenderPageImage(pages.Page(0), 150.0 / fr1in).save(QStringLiteral(VELKOR_TEST_BINARY_DIR "/sample-slip.png")));
+namespace {
 
-    const QStringList lines = PdfLines(pdf.FileName);
+std::unique_ptr<TSlipHost> PreparedSlips(int Count, int Lines = 6) {
+    auto host = ReadSlipHost(QStringLiteral(VELKOR_SOURCE_DIR), Count, Lines);
+    EXPECT_TRUE(host->Report()->PrepareReport());
+    return host;
+}
+
+}  // namespace
+
+// The template, walked by the engine, places every text where the hand-made layout does.
+TEST(SampleSlip, TemplateMatchesTheHandLayout) {
+    auto host = PreparedSlips(3);
+    const TfrxPreparedPages& ours = host->Report()->PreparedPages();
+    const TfrxPreparedPages expected = sample::SampleSlips(3);
+    ASSERT_EQ(ours.Count(), expected.Count());
+    for (int p = 0; p < ours.Count(); ++p) {
+        std::vector<const TfrxPreparedText*> want;
+        for (const auto& o : expected.Page(p).Objects)
+            if (const auto* t = std::get_if<TfrxPreparedText>(&o); t && !t->Text.isEmpty())
+                want.push_back(t);
+        const auto& got = ours.Page(p).Objects;
+        ASSERT_EQ(got.size(), want.size()) << "page " << p;
+        for (size_t i = 0; i < want.size(); ++i) {
+            const auto& t = std::get<TfrxPreparedText>(got[i]);
+            EXPECT_EQ(t.Text, want[i]->Text) << "page " << p << " object " << i;
+            EXPECT_NEAR(t.Rect.left(), want[i]->Rect.left(), 0.01) << t.Text.toStdString();
+            EXPECT_NEAR(t.Rect.top(), want[i]->Rect.top(), 0.01) << t.Text.toStdString();
+            EXPECT_NEAR(t.Rect.width(), want[i]->Rect.width(), 0.01) << t.Text.toStdString();
+            EXPECT_EQ(t.HAlign, want[i]->HAlign) << t.Text.toStdString();
+        }
+    }
+}
+
+// Writes the slips as a PDF (through the template's export component) and a PNG of the first
+// page into the build folder.
+TEST(SampleSlip, PdfAndPngForAPerson) {
+    auto host = PreparedSlips(3);
+    TfrxReport* report = host->Report();
+    auto* pdf = qobject_cast<TfrxPDFExport*>(host->FindComponent(u"frxPDFExport1"_s));
+    ASSERT_TRUE(pdf);
+    pdf->FileName = QStringLiteral(VELKOR_TEST_BINARY_DIR "/sample-slip.pdf");
+    pdf->ShowProgress = false;
+    report->Export(*pdf);
+    ASSERT_TRUE(RenderPageImage(report->PreparedPages().Page(0), 150.0 / fr1in).save(QStringLiteral(VELKOR_TEST_BINARY_DIR "/sample-slip.png")));
+
+    // The component's author and subject are the document's creator and title.
+    const QString info = PopplerOutput(u"pdfinfo"_s, {pdf->FileName}).simplified();
+    EXPECT_TRUE(info.contains(u"Title: Desprendibles de pago"_s) && info.contains(u"Creator: Velkor"_s)) << info.toStdString();
+
+    const QStringList lines = PdfLines(pdf->FileName);
     const QStringList expected = {
         u"Industrias Andinas S.A.S."_s,
         u"NOMBRES : PÉREZ GÓMEZ, JOSÉ ÁNGEL 1 De 01/mar/2026 al 31/mar/2026"_s,
@@ -34,7 +75,55 @@ TEST(SampleSlip, PdfAndPngForAPerson) {
         u"Neto $ 2.629.000,00"_s,
         u"Industrias Andinas S.A.S."_s,
     };
-    ASSERT_GE(lines.size(), expected.size()) << PdfText(pdf.FileName).toStdString();
+    ASSERT_GE(lines.size(), expected.size()) << PdfText(pdf->FileName).toStdString();
     for (qsizetype i = 0; i < expected.size(); ++i)
         EXPECT_EQ(lines[i], expected[i]) << "line " << i;
+}
+
+TEST(SampleSlip, OptionsOfTheRun) {
+    {
+        auto host = ReadSlipHost(QStringLiteral(VELKOR_SOURCE_DIR), 3);
+        host->OnePerSheet = true;
+        host->NoSalary = true;
+        ASSERT_TRUE(host->Report()->PrepareReport());
+        EXPECT_EQ(host->Report()->PreparedPages().Count(), 3);  // one employee per sheet
+        const QStringList texts = PageTexts(host->Report()->PreparedPages().Page(0));
+        EXPECT_FALSE(texts.contains(u"Salario"_s));
+        EXPECT_FALSE(texts.contains(u"$ 2.850.000,00"_s) && texts.indexOf(u"$ 2.850.000,00"_s) < texts.indexOf(u"DESCRIPCION CONCEPTO"_s));
+    }
+    // Beyond 18 lines the footer stays right under the last line.
+    auto host = PreparedSlips(1, 20);
+    const TfrxPreparedPage& page = host->Report()->PreparedPages().Page(0);
+    double lastLine = 0, totals = 0;
+    for (const auto& o : page.Objects) {
+        const auto& t = std::get<TfrxPreparedText>(o);
+        if (t.Text == u"Auxilio de transporte"_s)  // the 20th line
+            lastLine = t.Rect.top();
+        if (t.Text == u"TOTALES"_s)
+            totals = t.Rect.top();
+    }
+    EXPECT_NEAR(totals - lastLine, 17.01 - 1.89 + 18.0, 0.01);
+}
+
+// The preview goes through the dialog service with the template's PDF settings; each show
+// prepares afresh.
+TEST(SampleSlip, ShowReportPreviewsThroughTheDialogService) {
+    auto host = ReadSlipHost(QStringLiteral(VELKOR_SOURCE_DIR), 3);
+    TScriptedDialogsScope dialogs;
+    int pages = 0;
+    QString author;
+    dialogs->Answer([&](const TDialogCall& Call) {
+        auto* preview = static_cast<TForm*>(Call.Subject)->Widget()->findChild<TfrxPreviewForm*>();
+        pages = preview ? preview->PageCount() : -1;
+        author = preview ? preview->PDFExport.Author : QString();
+        return int(mrOk);
+    });
+    host->Report()->ShowReport(true);
+    ASSERT_EQ(dialogs->Calls().size(), 1);
+    EXPECT_EQ(dialogs->Calls()[0].Kind, TDialogCall::dkShowModal);
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(author, u"Velkor"_s);
+    host->Report()->ShowReport(true);
+    EXPECT_EQ(host->Report()->PreparedPages().Count(), 2);
+    EXPECT_EQ(dialogs->Calls().size(), 2);
 }
