@@ -96,17 +96,6 @@ TCustomClientDataSet::TRecord* TCustomClientDataSet::AddRecord(TStore& Store, TR
     return r;
 }
 
-TRecordValues PacketRowValues(const TDataPacket& Packet, size_t Row) {
-    TRecordValues values(Packet.Fields().size());
-    const bool changes = Packet.RowStates()[Row] & rsModified;
-    for (size_t c = 0; c < values.size(); ++c) {
-        values[c] = Packet.Value(Row, c);
-        if (!changes && VarIsEmpty(values[c]))
-            values[c] = Null();
-    }
-    return values;
-}
-
 // Rows with RowState become records with their changes logged, so a saved change log loads back.
 TCustomClientDataSet::TStore TCustomClientDataSet::StoreOf(const TDataPacket& Packet) {
     TStore s;
@@ -124,10 +113,10 @@ TCustomClientDataSet::TStore TCustomClientDataSet::StoreOf(const TDataPacket& Pa
     for (size_t i = 0; i < n; ++i) {
         switch (states[i]) {
         case rsUnmodified:
-            added(AddRecord(s, PacketRowValues(Packet, i), s.Records.size()));
+            added(AddRecord(s, Packet.RowValues(i), s.Records.size()));
             break;
         case rsInserted: {
-            TRecord* r = AddRecord(s, PacketRowValues(Packet, i), s.Records.size());
+            TRecord* r = AddRecord(s, Packet.RowValues(i), s.Records.size());
             r->Status = usInserted;
             s.Log.push_back({r->Id, ukInsert, {}, usUnmodified, nullptr, nullptr, 0});
             added(r);
@@ -136,9 +125,9 @@ TCustomClientDataSet::TStore TCustomClientDataSet::StoreOf(const TDataPacket& Pa
         case rsOriginal: {
             if (i + 1 >= n || states[i + 1] != rsModified)
                 InvalidPacket(u"the original row %1 is not followed by its modified row"_s.arg(i + 1));
-            auto original = std::make_shared<const TRecordValues>(PacketRowValues(Packet, i));
+            auto original = std::make_shared<const TRecordValues>(Packet.RowValues(i));
             TRecordValues values = *original;
-            const TRecordValues changed = PacketRowValues(Packet, ++i);
+            const TRecordValues changed = Packet.RowValues(++i);
             for (size_t c = 0; c < values.size(); ++c)
                 if (!VarIsEmpty(changed[c]))
                     values[c] = changed[c];
@@ -153,7 +142,7 @@ TCustomClientDataSet::TStore TCustomClientDataSet::StoreOf(const TDataPacket& Pa
             auto r = std::make_unique<TRecord>();
             r->Id = s.ById.size();
             s.ById.push_back(nullptr);
-            r->Values = PacketRowValues(Packet, i);
+            r->Values = Packet.RowValues(i);
             const quint64 id = r->Id;
             s.Log.push_back({id, ukDelete, {}, usUnmodified, nullptr, std::move(r), 0});
             awaitingNext.push_back(s.Log.size() - 1);

@@ -49,9 +49,6 @@ private:
     std::vector<Variant> FCurValues;
 };
 
-// The values of a packet row by field; Empty only where a modified row leaves a field unchanged.
-TRecordValues PacketRowValues(const TDataPacket& Packet, size_t Row);
-
 class TCustomClientDataSet;
 using TReconcileErrorEvent = TEvent<TCustomClientDataSet*, EReconcileError*, TUpdateKind, TReconcileAction&>;
 

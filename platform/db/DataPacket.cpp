@@ -119,25 +119,55 @@ qint64 Number(TFieldType DataType, const Variant& v) {
 
 TDataPacket::TDataPacket(std::vector<TPacketField> Fields) : FFields(std::move(Fields)), FColumns(FFields.size()) {}
 
-Variant TDataPacket::Value(size_t Row, size_t Field) const {
-    const TPacketColumn& c = FColumns[Field];
-    if (c.States[Row] == TPacketColumn::Empty) return Unassigned();
-    if (c.States[Row] == TPacketColumn::Null) return Null();
-    const TFieldType type = FFields[Field].DataType;
-    if (IsTextKind(type))
-        return type == ftBlob || type == ftGraphic ? Variant::FromString(c.Texts[Row], varString) : Variant(c.Texts[Row]);
-    const qint64 n = c.Numbers[Row];
-    switch (type) {
-        case ftSmallint: return Variant(short(n));
-        case ftInteger:
-        case ftWord: return Variant(int(n));
-        case ftLargeint: return Variant(static_cast<long long>(n));
-        case ftFloat: return Variant(std::bit_cast<double>(n));
-        case ftCurrency:
-        case ftBCD: return Variant(Currency::FromScaled(n));
-        case ftBoolean: return Variant(n != 0);
-        default: return Variant::FromDate(std::bit_cast<double>(n));
+namespace {
+
+// Hands Put the cell as what its variant is made of: a variant for Empty, Null, dates and blobs, else
+// the C++ value of the field's kind, so that Put can build the variant in place.
+template <class P>
+decltype(auto) PutCell(TFieldType DataType, const TPacketColumn& c, size_t Row, P&& Put) {
+    if (c.States[Row] == TPacketColumn::Empty) return Put(Unassigned());
+    if (c.States[Row] == TPacketColumn::Null) return Put(Null());
+    switch (DataType) {
+        case ftString:
+        case ftFixedChar:
+        case ftWideString:
+        case ftMemo:
+        case ftWideMemo: return Put(c.Texts[Row]);
+        case ftBlob:
+        case ftGraphic: return Put(Variant::FromString(c.Texts[Row], varString));
+        default: break;
     }
+    const qint64 n = c.Numbers[Row];
+    switch (DataType) {
+        case ftSmallint: return Put(short(n));
+        case ftInteger:
+        case ftWord: return Put(int(n));
+        case ftLargeint: return Put(static_cast<long long>(n));
+        case ftFloat: return Put(std::bit_cast<double>(n));
+        case ftCurrency:
+        case ftBCD: return Put(Currency::FromScaled(n));
+        case ftBoolean: return Put(n != 0);
+        default: return Put(Variant::FromDate(std::bit_cast<double>(n)));
+    }
+}
+
+}  // namespace
+
+Variant TDataPacket::Value(size_t Row, size_t Field) const {
+    return PutCell(FFields[Field].DataType, FColumns[Field], Row, [](auto&& v) { return Variant(std::forward<decltype(v)>(v)); });
+}
+
+std::vector<Variant> TDataPacket::RowValues(size_t Row) const {
+    std::vector<Variant> values;
+    values.reserve(FFields.size());
+    const bool changes = FRowStates[Row] & rsModified;
+    for (size_t i = 0; i < FFields.size(); ++i) {
+        if (!changes && FColumns[i].States[Row] == TPacketColumn::Empty)
+            values.push_back(Null());
+        else
+            PutCell(FFields[i].DataType, FColumns[i], Row, [&](auto&& v) { values.emplace_back(std::forward<decltype(v)>(v)); });
+    }
+    return values;
 }
 
 void TDataPacket::SetValue(size_t Row, size_t Field, const Variant& Value) {

@@ -97,6 +97,8 @@ public:
     const std::vector<int>& RowStates() const { return FRowStates; }  // TRowState bits
     const std::vector<TPacketColumn>& Columns() const { return FColumns; }
     Variant Value(size_t Row, size_t Field) const;
+    // The row's values by field; Empty only where a row with the modified bit leaves a field unchanged.
+    std::vector<Variant> RowValues(size_t Row) const;
     // Conversion failures raise EDatabaseError naming the field.
     void SetValue(size_t Row, size_t Field, const Variant& Value);
     void AppendRow(int RowState, const std::vector<Variant>& Values);

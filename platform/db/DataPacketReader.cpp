@@ -86,7 +86,7 @@ public:
         std::string_view nulls;
         bool hasNulls = false;
         size_t next = 0;
-        for (const pugi::xml_attribute& a : node.attributes()) {
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
             const char* name = a.name();
             const std::string_view value = a.value();
             const int index = Find(name, next);
@@ -149,11 +149,7 @@ private:
         return -1;
     }
 
-    static bool Same(const char* name, const std::string& field) {
-        for (const char c : field)
-            if (*name++ != c) return false;
-        return *name == 0;
-    }
+    static bool Same(const char* name, const std::string& field) { return std::strcmp(name, field.c_str()) == 0; }
 
     void MarkNulls(TDataPacket& packet, size_t row, std::string_view list, size_t number) const {
         while (!list.empty()) {
