@@ -198,15 +198,14 @@ TDataPacket ReadDataPacket(const char* Data, size_t Size) {
 
     RowReader rows(packet.Fields());
     const pugi::xml_node rowdata = root.child("ROWDATA");
-    size_t count = 0;
-    for (const pugi::xml_node& node : rowdata.children()) {
+    std::vector<pugi::xml_node> nodes;
+    for (pugi::xml_node node = rowdata.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element) continue;
         if (std::strcmp(node.name(), "ROW") != 0) Invalid(u"unexpected element %1 in ROWDATA"_s.arg(Text(node.name())));
-        ++count;
+        nodes.push_back(node);
     }
-    packet.AppendEmptyRows(count);
-    size_t row = 0;
-    for (const pugi::xml_node& node : rowdata.children("ROW")) rows.Read(node, row++, packet);
+    packet.AppendEmptyRows(nodes.size());
+    for (size_t row = 0; row < nodes.size(); ++row) rows.Read(nodes[row], row, packet);
     return packet;
 }
 
