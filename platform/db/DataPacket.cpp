@@ -121,34 +121,13 @@ TDataPacket::TDataPacket(std::vector<TPacketField> Fields) : FFields(std::move(F
 
 namespace {
 
-// Hands Put the cell as what its variant is made of: a variant for Empty, Null, dates and blobs, else
-// the C++ value of the field's kind, so that Put can build the variant in place.
+// Hands Put the cell as PutPacketValue does, Empty and Null as variants.
 template <class P>
 decltype(auto) PutCell(TFieldType DataType, const TPacketColumn& c, size_t Row, P&& Put) {
     if (c.States[Row] == TPacketColumn::Empty) return Put(Unassigned());
     if (c.States[Row] == TPacketColumn::Null) return Put(Null());
-    switch (DataType) {
-        case ftString:
-        case ftFixedChar:
-        case ftWideString:
-        case ftMemo:
-        case ftWideMemo: return Put(c.Texts[Row]);
-        case ftBlob:
-        case ftGraphic: return Put(Variant::FromString(c.Texts[Row], varString));
-        default: break;
-    }
-    const qint64 n = c.Numbers[Row];
-    switch (DataType) {
-        case ftSmallint: return Put(short(n));
-        case ftInteger:
-        case ftWord: return Put(int(n));
-        case ftLargeint: return Put(static_cast<long long>(n));
-        case ftFloat: return Put(std::bit_cast<double>(n));
-        case ftCurrency:
-        case ftBCD: return Put(Currency::FromScaled(n));
-        case ftBoolean: return Put(n != 0);
-        default: return Put(Variant::FromDate(std::bit_cast<double>(n)));
-    }
+    if (IsTextKind(DataType)) return PutPacketValue(DataType, 0, c.Texts[Row], Put);
+    return PutPacketValue(DataType, c.Numbers[Row], QString(), Put);
 }
 
 }  // namespace

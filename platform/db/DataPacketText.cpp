@@ -163,6 +163,17 @@ bool ReadRanged(std::string_view s, qint64& value) {
     return true;
 }
 
+// "yyyymmdd", "hh:nn:ss[zzz]" or both joined by "T", by the kind.
+bool ReadDateTimeText(TFieldType DataType, std::string_view s, qint64& n) {
+    TDateTime date = 0, time = 0;
+    const bool read = DataType == ftDate   ? ReadDate(s, date)
+                      : DataType == ftTime ? ReadTime(s, time)
+                                           : s.size() > 9 && s[8] == 'T' && ReadDate(s.substr(0, 8), date) &&
+                                                 ReadTime(s.substr(9), time);
+    n = std::bit_cast<qint64>(ComposeDateTime(date, time));
+    return read;
+}
+
 QByteArray DoubleText(double d) {
     if (!std::isfinite(d)) throw EDatabaseError(u"Invalid floating point value %1"_s.arg(d));
     char buf[32];
@@ -203,50 +214,50 @@ QByteArray TimeText(TDateTime value) {
     return QByteArray(buf, std::snprintf(buf, sizeof buf, "%02d:%02d:%02d%03d", h, n, sec, z));
 }
 
-// The kinds kept as numbers, in their raw form.
-bool ReadNumber(TFieldType DataType, std::string_view s, qint64& n) {
+}  // namespace
+
+TPacketNumberReader PacketNumberReader(TFieldType DataType) {
     switch (DataType) {
-        case ftSmallint: return ReadRanged<qint16>(s, n);
-        case ftInteger: return ReadRanged<qint32>(s, n);
-        case ftLargeint: return ReadRanged<qint64>(s, n);
-        case ftWord: return ReadRanged<quint16>(s, n);
-        case ftFloat: {
-            double d;
-            if (!ReadDouble(s, d)) return false;
-            n = std::bit_cast<qint64>(d);
-            return true;
-        }
+        case ftSmallint: return [](std::string_view s, qint64& n) { return ReadRanged<qint16>(s, n); };
+        case ftInteger: return [](std::string_view s, qint64& n) { return ReadRanged<qint32>(s, n); };
+        case ftLargeint: return [](std::string_view s, qint64& n) { return ReadRanged<qint64>(s, n); };
+        case ftWord: return [](std::string_view s, qint64& n) { return ReadRanged<quint16>(s, n); };
+        case ftFloat:
+            return [](std::string_view s, qint64& n) {
+                double d;
+                if (!ReadDouble(s, d)) return false;
+                n = std::bit_cast<qint64>(d);
+                return true;
+            };
         case ftCurrency:
-        case ftBCD: {
-            Currency c;
-            if (!ReadCurrency(s, c)) return false;
-            n = c.Scaled();
-            return true;
-        }
-        case ftBoolean: {
-            bool b = false;
-            if (!ReadBoolean(s, b)) return false;
-            n = b;
-            return true;
-        }
-        case ftDate:
-        case ftTime:
+        case ftBCD:
+            return [](std::string_view s, qint64& n) {
+                Currency c;
+                if (!ReadCurrency(s, c)) return false;
+                n = c.Scaled();
+                return true;
+            };
+        case ftBoolean:
+            return [](std::string_view s, qint64& n) {
+                bool b = false;
+                if (!ReadBoolean(s, b)) return false;
+                n = b;
+                return true;
+            };
+        case ftDate: return [](std::string_view s, qint64& n) { return ReadDateTimeText(ftDate, s, n); };
+        case ftTime: return [](std::string_view s, qint64& n) { return ReadDateTimeText(ftTime, s, n); };
         case ftDateTime:
-        case ftTimeStamp: {
-            TDateTime date = 0, time = 0;
-            const bool read = DataType == ftDate   ? ReadDate(s, date)
-                              : DataType == ftTime ? ReadTime(s, time)
-                                                   : s.size() > 9 && s[8] == 'T' && ReadDate(s.substr(0, 8), date) &&
-                                                         ReadTime(s.substr(9), time);
-            n = std::bit_cast<qint64>(ComposeDateTime(date, time));
-            return read;
-        }
-        default: return false;
+        case ftTimeStamp: return [](std::string_view s, qint64& n) { return ReadDateTimeText(ftDateTime, s, n); };
+        default: return nullptr;
     }
 }
 
-// The kinds kept as texts.
-bool ReadText(TFieldType DataType, std::string_view s, QString& text) {
+bool ReadPacketNumber(TFieldType DataType, std::string_view s, qint64& n) {
+    const TPacketNumberReader read = PacketNumberReader(DataType);
+    return read && read(s, n);
+}
+
+bool ReadPacketText(TFieldType DataType, std::string_view s, QString& text) {
     switch (DataType) {
         case ftString:
         case ftFixedChar:
@@ -260,14 +271,12 @@ bool ReadText(TFieldType DataType, std::string_view s, QString& text) {
     return true;
 }
 
-}  // namespace
-
 bool ReadPacketValue(TFieldType DataType, std::string_view s, TPacketColumn& Column, size_t Row) {
     if (IsTextKind(DataType)) {
-        if (!ReadText(DataType, s, Column.Texts[Row])) return false;
+        if (!ReadPacketText(DataType, s, Column.Texts[Row])) return false;
     } else {
         qint64 n;
-        if (!ReadNumber(DataType, s, n)) return false;
+        if (!ReadPacketNumber(DataType, s, n)) return false;
         Column.Numbers[Row] = n;
     }
     Column.States[Row] = TPacketColumn::Valued;
