@@ -8,6 +8,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -89,6 +90,11 @@ double SecondsOfLoad() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Freed datasets stay in the heap: otherwise the allocator hands the memory of every load back to
+    // the system and the next one pays page faults for all of it, which the parse, with less memory,
+    // does not.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     benchmark::Initialize(&argc, argv);
     std::printf("packet: %d rows, %lld bytes\n", concepts::Employees * concepts::ConceptsPerEmployee,
                 qlonglong(Packet().size()));
