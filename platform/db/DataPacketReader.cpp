@@ -106,7 +106,10 @@ public:
         for (const TPacketField& f : Fields) FNumberReaders.push_back(PacketNumberReader(f.DataType));
     }
 
-    void Start() { FValues.reserve(FFields.size()); }
+    void Start() {
+        FValues.reserve(FFields.size());
+        FSet = 0;
+    }
     bool Has(size_t Field) const { return Field < FValues.size() && !VarIsEmpty(FValues[Field]); }
     bool Read(size_t Field, TFieldType DataType, std::string_view Text) {
         const auto put = [&](auto&& v) { return Put(Field, std::forward<decltype(v)>(v)); };
@@ -120,6 +123,7 @@ public:
     void SetText(size_t Field, const QString& Text) { Put(Field, Text); }
     void SetNull(size_t Field) { Put(Field, Null()); }
     void Finish(int RowState) {
+        if (FSet == FFields.size()) return;  // every field came
         FValues.resize(FFields.size());
         if (!(RowState & rsModified))
             for (Variant& v : FValues)
@@ -128,8 +132,10 @@ public:
     std::vector<Variant> Take() { return std::move(FValues); }
 
 private:
+    // Only cells not yet set are put (Has is checked first).
     template <class T>
     bool Put(size_t Field, T&& Value) {
+        ++FSet;
         if (Field == FValues.size()) [[likely]]
             FValues.emplace_back(std::forward<T>(Value));
         else
@@ -145,6 +151,7 @@ private:
     const std::vector<TPacketField>& FFields;
     std::vector<TPacketNumberReader> FNumberReaders;
     std::vector<Variant> FValues;
+    size_t FSet = 0;  // cells put in this row
 };
 
 // Reads ROW elements against the fields. Attributes usually come in field order, so the field after
