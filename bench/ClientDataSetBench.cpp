@@ -1,13 +1,14 @@
-// A client dataset over a 100,000-row packet of the pay concepts layout: loading it against
-// reading the packet alone, and the per-employee filter walk of the pay-slip report for 2,500 and
-// 5,000 employees. Prints both ratios; the goals are a load close to the read and linear growth
-// (twice the employees at most 2.2 times the time).
+// A client dataset over a 100,000-row packet of the pay concepts layout: loading it (Data set from the
+// packet's bytes: parse, typed values, records ready to navigate) against pugixml's bare parse of the
+// same bytes, and the per-employee filter walk of the pay-slip report for 2,500 and 5,000 employees.
+// Prints both ratios; the goals are a load at most 2 times the parse and linear growth (twice the
+// employees at most 2.2 times the time).
+#include "ConceptsPacket.h"
 #include "platform/db/ClientDataSet.h"
-#include "platform/db/DataPacketReader.h"
-#include "platform/db/DataPacketWriter.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -15,48 +16,25 @@
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
+using concepts::Packet;
 
 namespace {
 
-constexpr int Employees = 5000;
-constexpr int ConceptsPerEmployee = 20;
-
-struct TEmployee {
-    short Company;
-    double Id;
-    QString Contract;
-};
-
-TEmployee EmployeeOf(int E) { return {short(1 + E % 3), 80000000.0 + E, QString::number(E % 97) + u"A"_s}; }
-
-const QByteArray& Packet() {
-    static const QByteArray xml = [] {
-        TDataPacket packet({{u"EMPRESA"_s, ftSmallint},       {u"EMPLEADO"_s, ftFloat},   {u"CONTRATO"_s, ftString, 12},
-                         {u"DESCRIPCION"_s, ftString, 80}, {u"CANTIDAD"_s, ftInteger}, {u"DEVENGADO"_s, ftFloat},
-                         {u"DEDUCIDO"_s, ftFloat},         {u"SALDO"_s, ftFloat},      {u"TIPOCONCEPTO"_s, ftString, 1}});
-        // Concepts arrive grouped by concept, not by employee, so no employee's rows are adjacent.
-        for (int c = 0; c < ConceptsPerEmployee; ++c)
-            for (int e = 0; e < Employees; ++e) {
-                const TEmployee emp = EmployeeOf(e);
-                const double amount = 1000.0 + (e * 37 + c * 101) % 900000;
-                packet.AppendRow(rsUnmodified, {emp.Company, emp.Id, emp.Contract, u"Concepto %1"_s.arg(c), c,
-                                                amount, 0.0, 0.0, c % 3 ? u"I"_s : u"D"_s});
-            }
-        return WriteDataPacket(packet);
-    }();
-    return xml;
+// Data holds the packet's bytes one character per byte.
+const Variant& PacketData() {
+    static const Variant data = Variant::FromString(QString::fromLatin1(Packet()), varString);
+    return data;
 }
 
-void BM_ReadPacket(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ReadDataPacket(Packet()).RowCount());
+std::unique_ptr<TClientDataSet> Loaded() {
+    auto ds = std::make_unique<TClientDataSet>(nullptr);
+    ds->SetData(PacketData());
+    return ds;
 }
-BENCHMARK(BM_ReadPacket)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_LoadDataSet(benchmark::State& state) {
     for (auto _ : state) {
-        auto ds = std::make_unique<TClientDataSet>(nullptr);
-        ds->SetDataPacket(ReadDataPacket(Packet()));
+        auto ds = Loaded();
         benchmark::DoNotOptimize(ds->RecordCount());
         state.PauseTiming();  // freeing is not loading
         ds.reset();
@@ -67,46 +45,66 @@ BENCHMARK(BM_LoadDataSet)->Unit(benchmark::kMillisecond)->Repetitions(5)->Report
 
 // What the report's detail band does once per employee: filter, then read every concept.
 void BM_FilterWalk(benchmark::State& state) {
-    TClientDataSet ds(nullptr);
-    ds.SetDataPacket(ReadDataPacket(Packet()));
+    const auto ds = Loaded();
     const int employees = int(state.range(0));
     for (auto _ : state) {
         double total = 0;
         for (int e = 0; e < employees; ++e) {
-            const TEmployee emp = EmployeeOf(e);
-            ds.SetFilter(u"EMPRESA = %1 AND EMPLEADO = %2 AND CONTRATO = %3"_s.arg(emp.Company)
-                             .arg(QString::number(emp.Id, 'g', 17), QuotedStr(emp.Contract)));
-            ds.SetFiltered(true);
-            for (ds.First(); !ds.Eof(); ds.Next())
-                total += ds.FieldByName(u"DEVENGADO"_s)->AsFloat();
+            const concepts::TEmployee emp = concepts::EmployeeOf(e);
+            ds->SetFilter(u"EMPRESA = %1 AND EMPLEADO = %2 AND CONTRATO = %3"_s.arg(emp.Company)
+                              .arg(QString::number(emp.Id, 'g', 17), QuotedStr(emp.Contract)));
+            ds->SetFiltered(true);
+            for (ds->First(); !ds->Eof(); ds->Next())
+                total += ds->FieldByName(u"DEVENGADO"_s)->AsFloat();
         }
         benchmark::DoNotOptimize(total);
     }
 }
-BENCHMARK(BM_FilterWalk)->Arg(Employees / 2)->Arg(Employees)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FilterWalk)
+    ->Arg(concepts::Employees / 2)
+    ->Arg(concepts::Employees)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                Times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] = run.GetAdjustedRealTime();
+                Times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
+                    run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> Times;
 };
 
+double SecondsOfLoad() {
+    const auto start = std::chrono::steady_clock::now();
+    const auto ds = Loaded();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(ds->RecordCount());
+    return seconds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Freed datasets stay in the heap: otherwise the allocator hands the memory of every load back to
+    // the system and the next one pays page faults for all of it, which the parse, with less memory,
+    // does not.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     benchmark::Initialize(&argc, argv);
-    std::printf("packet: %d rows, %lld bytes\n", Employees * ConceptsPerEmployee, qlonglong(Packet().size()));
-    RatioReporter reporter;
+    std::printf("packet: %d rows, %lld bytes\n", concepts::Employees * concepts::ConceptsPerEmployee,
+                qlonglong(Packet().size()));
+    PacketData();
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.Times;
-    if (t["BM_ReadPacket"] > 0)
-        std::printf("dataset load / packet read: %.2f (medians)\n", t["BM_LoadDataSet"] / t["BM_ReadPacket"]);
-    const double half = t["BM_FilterWalk/2500"], full = t["BM_FilterWalk/5000"];
+    const auto [load, bare] = concepts::BestOfAlternating(9, SecondsOfLoad, concepts::SecondsOfBareParse);
+    std::printf("dataset load %.1f ms, bare parse %.1f ms: ratio %.2f (best of 9 alternating runs; goal: at most 2)\n",
+                load * 1e3, bare * 1e3, load / bare);
+    const double half = reporter.Times["BM_FilterWalk/2500"], full = reporter.Times["BM_FilterWalk/5000"];
     if (half > 0)
         std::printf("filter walk, 5000 / 2500 employees: %.2f (goal: at most 2.2)\n", full / half);
     benchmark::Shutdown();

@@ -96,74 +96,109 @@ TCustomClientDataSet::TRecord* TCustomClientDataSet::AddRecord(TStore& Store, TR
     return r;
 }
 
-TRecordValues PacketRowValues(const TDataPacket& Packet, size_t Row) {
-    TRecordValues values(Packet.Fields().size());
-    const bool changes = Packet.RowStates()[Row] & rsModified;
-    for (size_t c = 0; c < values.size(); ++c) {
-        values[c] = Packet.Value(Row, c);
-        if (!changes && VarIsEmpty(values[c]))
-            values[c] = Null();
+// Makes records of packet rows in order. Rows with RowState become records with their changes
+// logged, so a saved change log loads back. A fault in their order is raised by Finish, after the
+// packet has read.
+class TCustomClientDataSet::TStoreBuilder : public IPacketRows {
+public:
+    void Reserve(size_t Count) override {
+        FStore.Records.reserve(Count);
+        FStore.ById.reserve(Count + 1);
     }
-    return values;
-}
 
-// Rows with RowState become records with their changes logged, so a saved change log loads back.
-TCustomClientDataSet::TStore TCustomClientDataSet::StoreOf(const TDataPacket& Packet) {
-    TStore s;
-    s.Fields = Packet.Fields();
-    const size_t n = Packet.RowCount();
-    const std::vector<int>& states = Packet.RowStates();
-    s.Records.reserve(n);
-    s.ById.reserve(n + 1);
-    std::vector<size_t> awaitingNext;  // deletions waiting for the record after them
-    const auto added = [&](TRecord* r) {
-        for (size_t i : awaitingNext)
-            s.Log[i].NextId = r->Id;
-        awaitingNext.clear();
-    };
-    for (size_t i = 0; i < n; ++i) {
-        switch (states[i]) {
+    void Add(size_t Row, int RowState, std::vector<Variant>&& Values) override {
+        if (!FError.isEmpty())
+            return;
+        if (FOriginal && RowState != rsModified) {
+            FError = OriginalAlone();
+            return;
+        }
+        switch (RowState) {
         case rsUnmodified:
-            added(AddRecord(s, PacketRowValues(Packet, i), s.Records.size()));
+            Added(AddRecord(FStore, std::move(Values), FStore.Records.size()));
             break;
         case rsInserted: {
-            TRecord* r = AddRecord(s, PacketRowValues(Packet, i), s.Records.size());
+            TRecord* r = AddRecord(FStore, std::move(Values), FStore.Records.size());
             r->Status = usInserted;
-            s.Log.push_back({r->Id, ukInsert, {}, usUnmodified, nullptr, nullptr, 0});
-            added(r);
+            FStore.Log.push_back({r->Id, ukInsert, {}, usUnmodified, nullptr, nullptr, 0});
+            Added(r);
             break;
         }
-        case rsOriginal: {
-            if (i + 1 >= n || states[i + 1] != rsModified)
-                InvalidPacket(u"the original row %1 is not followed by its modified row"_s.arg(i + 1));
-            auto original = std::make_shared<const TRecordValues>(PacketRowValues(Packet, i));
-            TRecordValues values = *original;
-            const TRecordValues changed = PacketRowValues(Packet, ++i);
+        case rsOriginal:
+            FOriginal = std::make_shared<const TRecordValues>(std::move(Values));
+            FOriginalRow = Row;
+            break;
+        case rsModified: {
+            if (!FOriginal) {
+                FError = u"unexpected RowState %1 in row %2"_s.arg(RowState).arg(Row + 1);
+                return;
+            }
+            TRecordValues values = *FOriginal;
             for (size_t c = 0; c < values.size(); ++c)
-                if (!VarIsEmpty(changed[c]))
-                    values[c] = changed[c];
-            TRecord* r = AddRecord(s, std::move(values), s.Records.size());
-            r->Original = original;
+                if (!VarIsEmpty(Values[c]))
+                    values[c] = std::move(Values[c]);
+            TRecord* r = AddRecord(FStore, std::move(values), FStore.Records.size());
+            r->Original = std::move(FOriginal);
             r->Status = usModified;
-            s.Log.push_back({r->Id, ukModify, *original, usUnmodified, nullptr, nullptr, 0});
-            added(r);
+            FStore.Log.push_back({r->Id, ukModify, *r->Original, usUnmodified, nullptr, nullptr, 0});
+            Added(r);
             break;
         }
         case rsDeleted: {
             auto r = std::make_unique<TRecord>();
-            r->Id = s.ById.size();
-            s.ById.push_back(nullptr);
-            r->Values = PacketRowValues(Packet, i);
+            r->Id = FStore.ById.size();
+            FStore.ById.push_back(nullptr);
+            r->Values = std::move(Values);
             const quint64 id = r->Id;
-            s.Log.push_back({id, ukDelete, {}, usUnmodified, nullptr, std::move(r), 0});
-            awaitingNext.push_back(s.Log.size() - 1);
+            FStore.Log.push_back({id, ukDelete, {}, usUnmodified, nullptr, std::move(r), 0});
+            FAwaitingNext.push_back(FStore.Log.size() - 1);
             break;
         }
         default:
-            InvalidPacket(u"unexpected RowState %1 in row %2"_s.arg(states[i]).arg(i + 1));
+            FError = u"unexpected RowState %1 in row %2"_s.arg(RowState).arg(Row + 1);
         }
     }
-    return s;
+
+    TStore Finish(std::vector<TPacketField> Fields) {
+        if (FError.isEmpty() && FOriginal)
+            FError = OriginalAlone();
+        if (!FError.isEmpty())
+            InvalidPacket(FError);
+        FStore.Fields = std::move(Fields);
+        return std::move(FStore);
+    }
+
+private:
+    QString OriginalAlone() const {
+        return u"the original row %1 is not followed by its modified row"_s.arg(FOriginalRow + 1);
+    }
+
+    // Deletions wait for the record after them.
+    void Added(TRecord* Record) {
+        for (size_t i : FAwaitingNext)
+            FStore.Log[i].NextId = Record->Id;
+        FAwaitingNext.clear();
+    }
+
+    TStore FStore;
+    std::vector<size_t> FAwaitingNext;
+    std::shared_ptr<const TRecordValues> FOriginal;  // an original row waiting for its modified row
+    size_t FOriginalRow = 0;
+    QString FError;
+};
+
+TCustomClientDataSet::TStore TCustomClientDataSet::StoreOf(const TDataPacket& Packet) {
+    TStoreBuilder rows;
+    rows.Reserve(Packet.RowCount());
+    for (size_t i = 0; i < Packet.RowCount(); ++i)
+        rows.Add(i, Packet.RowStates()[i], Packet.RowValues(i));
+    return rows.Finish(Packet.Fields());
+}
+
+void TCustomClientDataSet::LoadDataPacket(const QByteArray& Xml) {
+    TStoreBuilder rows;
+    const TDataPacket head = ReadDataPacket(Xml, rows);
+    ReplaceStore(rows.Finish(head.Fields()));
 }
 
 void TCustomClientDataSet::ReplaceStore(TStore Store) {
@@ -583,18 +618,18 @@ void TCustomClientDataSet::SetData(const Variant& Value) {
         return;
     }
     const QString text = Value.AsString();
-    SetDataPacket(ReadDataPacket(Value.VarType() == varString ? text.toLatin1() : text.toUtf8()));
+    LoadDataPacket(Value.VarType() == varString ? text.toLatin1() : text.toUtf8());
 }
 
 QString TCustomClientDataSet::XMLData() const { return QString::fromUtf8(WriteDataPacket(DataPacket())); }
 
-void TCustomClientDataSet::SetXMLData(const QString& Value) { SetDataPacket(ReadDataPacket(Value.toUtf8())); }
+void TCustomClientDataSet::SetXMLData(const QString& Value) { LoadDataPacket(Value.toUtf8()); }
 
 void TCustomClientDataSet::LoadFromFile(const QString& FileName) {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(u"Cannot open file \"%1\". %2"_s.arg(FileName, file.errorString()));
-    SetDataPacket(ReadDataPacket(file.readAll()));
+    LoadDataPacket(file.readAll());
 }
 
 void TCustomClientDataSet::SaveToFile(const QString& FileName) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/DataPacket.h"
+#include "platform/db/DataPacketReader.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Params.h"
 #include "platform/db/Provider.h"
@@ -48,9 +49,6 @@ private:
     std::vector<Variant> FNewValues;
     std::vector<Variant> FCurValues;
 };
-
-// The values of a packet row by field; Empty only where a modified row leaves a field unchanged.
-TRecordValues PacketRowValues(const TDataPacket& Packet, size_t Row);
 
 class TCustomClientDataSet;
 using TReconcileErrorEvent = TEvent<TCustomClientDataSet*, EReconcileError*, TUpdateKind, TReconcileAction&>;
@@ -173,7 +171,10 @@ private:
     // use and dropped by every change.
     using TIndex = QHash<QByteArray, std::vector<TRecord*>>;
 
+    class TStoreBuilder;
     static TStore StoreOf(const TDataPacket& Packet);
+    // Replaces the store with the packet's, read straight into records.
+    void LoadDataPacket(const QByteArray& Xml);
     TRecord* RecordById(quint64 Id) const { return Id < FStore.ById.size() ? FStore.ById[Id] : nullptr; }
     void ReplaceStore(TStore Store);
     // FieldDefs, made from the persistent fields when empty.

@@ -119,25 +119,34 @@ qint64 Number(TFieldType DataType, const Variant& v) {
 
 TDataPacket::TDataPacket(std::vector<TPacketField> Fields) : FFields(std::move(Fields)), FColumns(FFields.size()) {}
 
+namespace {
+
+// Hands Put the cell as PutPacketValue does, Empty and Null as variants.
+template <class P>
+decltype(auto) PutCell(TFieldType DataType, const TPacketColumn& c, size_t Row, P&& Put) {
+    if (c.States[Row] == TPacketColumn::Empty) return Put(Unassigned());
+    if (c.States[Row] == TPacketColumn::Null) return Put(Null());
+    if (IsTextKind(DataType)) return PutPacketValue(DataType, 0, c.Texts[Row], Put);
+    return PutPacketValue(DataType, c.Numbers[Row], QString(), Put);
+}
+
+}  // namespace
+
 Variant TDataPacket::Value(size_t Row, size_t Field) const {
-    const TPacketColumn& c = FColumns[Field];
-    if (c.States[Row] == TPacketColumn::Empty) return Unassigned();
-    if (c.States[Row] == TPacketColumn::Null) return Null();
-    const TFieldType type = FFields[Field].DataType;
-    if (IsTextKind(type))
-        return type == ftBlob || type == ftGraphic ? Variant::FromString(c.Texts[Row], varString) : Variant(c.Texts[Row]);
-    const qint64 n = c.Numbers[Row];
-    switch (type) {
-        case ftSmallint: return Variant(short(n));
-        case ftInteger:
-        case ftWord: return Variant(int(n));
-        case ftLargeint: return Variant(static_cast<long long>(n));
-        case ftFloat: return Variant(std::bit_cast<double>(n));
-        case ftCurrency:
-        case ftBCD: return Variant(Currency::FromScaled(n));
-        case ftBoolean: return Variant(n != 0);
-        default: return Variant::FromDate(std::bit_cast<double>(n));
+    return PutCell(FFields[Field].DataType, FColumns[Field], Row, [](auto&& v) { return Variant(std::forward<decltype(v)>(v)); });
+}
+
+std::vector<Variant> TDataPacket::RowValues(size_t Row) const {
+    std::vector<Variant> values;
+    values.reserve(FFields.size());
+    const bool changes = FRowStates[Row] & rsModified;
+    for (size_t i = 0; i < FFields.size(); ++i) {
+        if (!changes && FColumns[i].States[Row] == TPacketColumn::Empty)
+            values.push_back(Null());
+        else
+            PutCell(FFields[i].DataType, FColumns[i], Row, [&](auto&& v) { values.emplace_back(std::forward<decltype(v)>(v)); });
     }
+    return values;
 }
 
 void TDataPacket::SetValue(size_t Row, size_t Field, const Variant& Value) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <bit>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -75,6 +76,30 @@ struct TPacketColumn {
 
 bool IsTextKind(TFieldType DataType);  // kept in TPacketColumn::Texts
 
+// Hands Put what the variant of a valued cell is made of, given its raw number or text: a variant for
+// dates and blobs, else the C++ value of the field's kind, so that Put can build the variant in place.
+template <class P>
+decltype(auto) PutPacketValue(TFieldType DataType, qint64 Number, const QString& Text, P&& Put) {
+    switch (DataType) {
+        case ftString:
+        case ftFixedChar:
+        case ftWideString:
+        case ftMemo:
+        case ftWideMemo: return Put(Text);
+        case ftBlob:
+        case ftGraphic: return Put(Variant::FromString(Text, varString));
+        case ftSmallint: return Put(short(Number));
+        case ftInteger:
+        case ftWord: return Put(int(Number));
+        case ftLargeint: return Put(static_cast<long long>(Number));
+        case ftFloat: return Put(std::bit_cast<double>(Number));
+        case ftCurrency:
+        case ftBCD: return Put(Currency::FromScaled(Number));
+        case ftBoolean: return Put(Number != 0);
+        default: return Put(Variant::FromDate(std::bit_cast<double>(Number)));
+    }
+}
+
 // A packet in memory, field by field. Values as variants: strings and memos varUString; blobs and
 // graphics varString holding one character per byte (a variant array of bytes is taken too);
 // dates and times varDate; BCD and currency varCurrency; small integers varSmallint, integers and
@@ -97,6 +122,8 @@ public:
     const std::vector<int>& RowStates() const { return FRowStates; }  // TRowState bits
     const std::vector<TPacketColumn>& Columns() const { return FColumns; }
     Variant Value(size_t Row, size_t Field) const;
+    // The row's values by field; Empty only where a row with the modified bit leaves a field unchanged.
+    std::vector<Variant> RowValues(size_t Row) const;
     // Conversion failures raise EDatabaseError naming the field.
     void SetValue(size_t Row, size_t Field, const Variant& Value);
     void AppendRow(int RowState, const std::vector<Variant>& Values);

@@ -70,6 +70,90 @@ std::vector<TPacketField> ReadFields(const pugi::xml_node& fields) {
     return result;
 }
 
+// The cells of the row being read: in the packet's columns.
+class ColumnCells {
+public:
+    ColumnCells(TDataPacket& Packet, size_t Row) : FPacket(Packet), FRow(Row) {}
+
+    bool Has(size_t Field) const { return FPacket.Column(Field).States[FRow] != TPacketColumn::Empty; }
+    bool Read(size_t Field, TFieldType DataType, std::string_view Text) {
+        return ReadPacketValue(DataType, Text, FPacket.Column(Field), FRow);
+    }
+    void SetText(size_t Field, const QString& Text) {
+        TPacketColumn& column = FPacket.Column(Field);
+        column.Texts[FRow] = Text;
+        column.States[FRow] = TPacketColumn::Valued;
+    }
+    void SetNull(size_t Field) { FPacket.Column(Field).States[FRow] = TPacketColumn::Null; }
+    void Finish(int RowState) {
+        if (!(RowState & rsModified))
+            for (size_t i = 0; i < FPacket.Fields().size(); ++i) {
+                quint8& cell = FPacket.Column(i).States[FRow];
+                if (cell == TPacketColumn::Empty) cell = TPacketColumn::Null;
+            }
+        FPacket.SetRowState(FRow, RowState);
+    }
+
+private:
+    TDataPacket& FPacket;
+    size_t FRow;
+};
+
+// The cells of the row being read: variants by field, built in place as attributes come in field order.
+class VariantCells {
+public:
+    explicit VariantCells(const std::vector<TPacketField>& Fields) : FFields(Fields) {
+        for (const TPacketField& f : Fields) FNumberReaders.push_back(PacketNumberReader(f.DataType));
+    }
+
+    void Start() {
+        FValues.reserve(FFields.size());
+        FSet = 0;
+    }
+    bool Has(size_t Field) const { return Field < FValues.size() && !VarIsEmpty(FValues[Field]); }
+    bool Read(size_t Field, TFieldType DataType, std::string_view Text) {
+        const auto put = [&](auto&& v) { return Put(Field, std::forward<decltype(v)>(v)); };
+        if (const TPacketNumberReader read = FNumberReaders[Field]) {
+            qint64 n;
+            return read(Text, n) && PutPacketValue(DataType, n, QString(), put);
+        }
+        QString value;
+        return ReadPacketText(DataType, Text, value) && PutPacketValue(DataType, 0, value, put);
+    }
+    void SetText(size_t Field, const QString& Text) { Put(Field, Text); }
+    void SetNull(size_t Field) { Put(Field, Null()); }
+    void Finish(int RowState) {
+        if (FSet == FFields.size()) return;  // every field came
+        FValues.resize(FFields.size());
+        if (!(RowState & rsModified))
+            for (Variant& v : FValues)
+                if (VarIsEmpty(v)) v = Null();
+    }
+    std::vector<Variant> Take() { return std::move(FValues); }
+
+private:
+    // Only cells not yet set are put (Has is checked first).
+    template <class T>
+    bool Put(size_t Field, T&& Value) {
+        ++FSet;
+        if (Field == FValues.size()) [[likely]]
+            FValues.emplace_back(std::forward<T>(Value));
+        else
+            PutOutOfOrder(Field, Variant(std::forward<T>(Value)));
+        return true;
+    }
+
+    void PutOutOfOrder(size_t Field, Variant&& Value) {
+        if (Field >= FValues.size()) FValues.resize(Field + 1);
+        FValues[Field] = std::move(Value);
+    }
+
+    const std::vector<TPacketField>& FFields;
+    std::vector<TPacketNumberReader> FNumberReaders;
+    std::vector<Variant> FValues;
+    size_t FSet = 0;  // cells put in this row
+};
+
 // Reads ROW elements against the fields. Attributes usually come in field order, so the field after
 // the last one found is tried first.
 class RowReader {
@@ -79,24 +163,23 @@ public:
         FTexts.resize(Fields.size());
     }
 
-    // Fills the row's state and values in the packet.
-    void Read(const pugi::xml_node& node, size_t row, TDataPacket& packet) {
-        const size_t number = row + 1;
+    // Fills the cells of the row, numbered from 1, and answers its state.
+    template <class Cells>
+    int Read(const pugi::xml_node& node, size_t number, Cells& cells) {
         int state = rsUnmodified;
         std::string_view nulls;
         bool hasNulls = false;
         size_t next = 0;
-        for (const pugi::xml_attribute& a : node.attributes()) {
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
             const char* name = a.name();
             const std::string_view value = a.value();
             const int index = Find(name, next);
             if (index >= 0) {
-                next = size_t(index) + 1;
-                TPacketColumn& column = packet.Column(size_t(index));
-                if (column.States[row] != TPacketColumn::Empty)
-                    Fail(number, u"field %1 appears twice"_s.arg(FFields[size_t(index)].Name));
-                if (!ReadValue(size_t(index), value, column, row))
-                    Fail(number, u"invalid value \"%1\" for field %2"_s.arg(Text(value), FFields[size_t(index)].Name));
+                const size_t field = size_t(index);
+                next = field + 1;
+                if (cells.Has(field)) Fail(number, u"field %1 appears twice"_s.arg(FFields[field].Name));
+                if (!ReadValue(field, value, cells))
+                    Fail(number, u"invalid value \"%1\" for field %2"_s.arg(Text(value), FFields[field].Name));
             } else if (std::strcmp(name, RowStateAttribute) == 0) {
                 const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), state);
                 if (ec != std::errc() || end != value.data() + value.size() || state < 0)
@@ -108,25 +191,19 @@ public:
                 Fail(number, u"unknown field %1"_s.arg(Text(name)));
             }
         }
-        if (state & rsModified) {
-            MarkNulls(packet, row, nulls, number);
-        } else {
-            if (hasNulls) Fail(number, u"NullFields outside a modified row"_s);
-            for (size_t i = 0; i < FFields.size(); ++i) {
-                quint8& cell = packet.Column(i).States[row];
-                if (cell == TPacketColumn::Empty) cell = TPacketColumn::Null;
-            }
-        }
-        packet.SetRowState(row, state);
+        if (state & rsModified) MarkNulls(cells, nulls, number);
+        else if (hasNulls) Fail(number, u"NullFields outside a modified row"_s);
+        cells.Finish(state);
+        return state;
     }
 
 private:
     // Texts repeat down a column (company, employee, contract, concept names): equal texts share one
     // string, up to a bound of distinct texts per field.
-    bool ReadValue(size_t index, std::string_view text, TPacketColumn& column, size_t row) {
+    template <class Cells>
+    bool ReadValue(size_t index, std::string_view text, Cells& cells) {
         const TFieldType type = FFields[index].DataType;
-        if (type != ftString && type != ftFixedChar && type != ftWideString)
-            return ReadPacketValue(type, text, column, row);
+        if (type != ftString && type != ftFixedChar && type != ftWideString) return cells.Read(index, type, text);
         Shared& shared = FTexts[index];
         if (text != shared.LastText) {
             if (const auto found = shared.Texts.find(text); found != shared.Texts.end()) {
@@ -137,8 +214,7 @@ private:
             }
             shared.LastText = text;
         }
-        column.Texts[row] = shared.Last;
-        column.States[row] = TPacketColumn::Valued;
+        cells.SetText(index, shared.Last);
         return true;
     }
 
@@ -149,13 +225,10 @@ private:
         return -1;
     }
 
-    static bool Same(const char* name, const std::string& field) {
-        for (const char c : field)
-            if (*name++ != c) return false;
-        return *name == 0;
-    }
+    static bool Same(const char* name, const std::string& field) { return std::strcmp(name, field.c_str()) == 0; }
 
-    void MarkNulls(TDataPacket& packet, size_t row, std::string_view list, size_t number) const {
+    template <class Cells>
+    void MarkNulls(Cells& cells, std::string_view list, size_t number) const {
         while (!list.empty()) {
             const size_t blank = list.find(' ');
             const std::string_view name = list.substr(0, blank);
@@ -163,9 +236,8 @@ private:
             if (name.empty()) continue;
             const int index = Find(std::string(name).c_str(), 0);
             if (index < 0) Fail(number, u"unknown field %1 in NullFields"_s.arg(Text(name)));
-            quint8& cell = packet.Column(size_t(index)).States[row];
-            if (cell != TPacketColumn::Empty) Fail(number, u"field %1 is both null and valued"_s.arg(Text(name)));
-            cell = TPacketColumn::Null;
+            if (cells.Has(size_t(index))) Fail(number, u"field %1 is both null and valued"_s.arg(Text(name)));
+            cells.SetNull(size_t(index));
         }
     }
 
@@ -183,10 +255,8 @@ private:
     std::vector<Shared> FTexts;
 };
 
-}  // namespace
-
-TDataPacket ReadDataPacket(const char* Data, size_t Size) {
-    pugi::xml_document doc;
+// Parses the document into Doc and reads its fields and params into Packet; answers the ROW elements.
+std::vector<pugi::xml_node> ReadHead(pugi::xml_document& doc, const char* Data, size_t Size, TDataPacket& packet) {
     const pugi::xml_parse_result parsed = doc.load_buffer(Data, Size, pugi::parse_default, pugi::encoding_auto);
     if (!parsed) Invalid(u"%1 at offset %2"_s.arg(QString::fromLatin1(parsed.description())).arg(parsed.offset));
     const pugi::xml_node root = doc.document_element();
@@ -196,24 +266,49 @@ TDataPacket ReadDataPacket(const char* Data, size_t Size) {
     const pugi::xml_node fields = metadata.child("FIELDS");
     if (!fields) Invalid(u"FIELDS is missing"_s);
 
-    TDataPacket packet(ReadFields(fields));
+    packet = TDataPacket(ReadFields(fields));
     for (const pugi::xml_attribute& a : metadata.child("PARAMS").attributes())
         packet.Params.emplace_back(Text(a.name()), Text(a.value()));
 
-    RowReader rows(packet.Fields());
-    const pugi::xml_node rowdata = root.child("ROWDATA");
-    size_t count = 0;
-    for (const pugi::xml_node& node : rowdata.children()) {
+    std::vector<pugi::xml_node> nodes;
+    for (pugi::xml_node node = root.child("ROWDATA").first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element) continue;
         if (std::strcmp(node.name(), "ROW") != 0) Invalid(u"unexpected element %1 in ROWDATA"_s.arg(Text(node.name())));
-        ++count;
+        nodes.push_back(node);
     }
-    packet.AppendEmptyRows(count);
-    size_t row = 0;
-    for (const pugi::xml_node& node : rowdata.children("ROW")) rows.Read(node, row++, packet);
+    return nodes;
+}
+
+}  // namespace
+
+TDataPacket ReadDataPacket(const char* Data, size_t Size) {
+    pugi::xml_document doc;
+    TDataPacket packet;
+    const std::vector<pugi::xml_node> nodes = ReadHead(doc, Data, Size, packet);
+    RowReader rows(packet.Fields());
+    packet.AppendEmptyRows(nodes.size());
+    for (size_t row = 0; row < nodes.size(); ++row) {
+        ColumnCells cells(packet, row);
+        rows.Read(nodes[row], row + 1, cells);
+    }
     return packet;
 }
 
 TDataPacket ReadDataPacket(const QByteArray& Xml) { return ReadDataPacket(Xml.constData(), size_t(Xml.size())); }
+
+TDataPacket ReadDataPacket(const QByteArray& Xml, IPacketRows& Rows) {
+    pugi::xml_document doc;
+    TDataPacket packet;
+    const std::vector<pugi::xml_node> nodes = ReadHead(doc, Xml.constData(), size_t(Xml.size()), packet);
+    RowReader rows(packet.Fields());
+    Rows.Reserve(nodes.size());
+    VariantCells cells(packet.Fields());
+    for (size_t row = 0; row < nodes.size(); ++row) {
+        cells.Start();
+        const int state = rows.Read(nodes[row], row + 1, cells);
+        Rows.Add(row, state, cells.Take());
+    }
+    return packet;
+}
 
 }  // namespace vcl

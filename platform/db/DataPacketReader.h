@@ -12,4 +12,18 @@ namespace vcl {
 TDataPacket ReadDataPacket(const char* Data, size_t Size);
 TDataPacket ReadDataPacket(const QByteArray& Xml);
 
+// Takes a packet's rows as they are read.
+class IPacketRows {
+public:
+    virtual ~IPacketRows() = default;
+    virtual void Reserve(size_t Count) = 0;
+    // Row from 0; the values by field, Empty only where a row with the modified bit leaves a field
+    // unchanged.
+    virtual void Add(size_t Row, int RowState, std::vector<Variant>&& Values) = 0;
+};
+
+// Reads the fields and params into the model and hands the rows to Rows instead of keeping them.
+// On an error Rows may have taken some of them.
+TDataPacket ReadDataPacket(const QByteArray& Xml, IPacketRows& Rows);
+
 }  // namespace vcl

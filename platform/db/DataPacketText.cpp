@@ -55,24 +55,25 @@ bool ReadInteger(std::string_view s, T& out) {
 // anything else goes to the full conversion.
 bool ReadShortDecimal(std::string_view s, double& out) {
     static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    size_t i = s.size() > 0 && s[0] == '-' ? 1 : 0;
-    const bool negative = i == 1;
-    qint64 mantissa = 0;
-    int digits = 0, decimals = -1;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '.' && decimals < 0) {
-            decimals = 0;
-        } else if (c >= '0' && c <= '9') {
-            if (++digits > 15) return false;
-            mantissa = mantissa * 10 + (c - '0');
-            if (decimals >= 0) ++decimals;
-        } else {
-            return false;
-        }
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    const char* const first = p;
+    quint64 mantissa = 0;  // wraps harmlessly past 15 digits, which are refused below
+    const auto digits = [&] {
+        for (; p != end && unsigned(*p - '0') < 10; ++p) mantissa = mantissa * 10 + unsigned(*p - '0');
+    };
+    digits();
+    ptrdiff_t decimals = 0, count = p - first;
+    if (p != end && *p == '.') {
+        const char* const point = ++p;
+        digits();
+        decimals = p - point;
+        count += decimals;
     }
-    if (digits == 0) return false;
-    const double value = double(mantissa) / powers[std::max(decimals, 0)];
+    if (p != end || count == 0 || count > 15) return false;
+    const double value = double(mantissa) / powers[decimals];
     out = negative ? -value : value;
     return true;
 }
@@ -162,6 +163,17 @@ bool ReadRanged(std::string_view s, qint64& value) {
     return true;
 }
 
+// "yyyymmdd", "hh:nn:ss[zzz]" or both joined by "T", by the kind.
+bool ReadDateTimeText(TFieldType DataType, std::string_view s, qint64& n) {
+    TDateTime date = 0, time = 0;
+    const bool read = DataType == ftDate   ? ReadDate(s, date)
+                      : DataType == ftTime ? ReadTime(s, time)
+                                           : s.size() > 9 && s[8] == 'T' && ReadDate(s.substr(0, 8), date) &&
+                                                 ReadTime(s.substr(9), time);
+    n = std::bit_cast<qint64>(ComposeDateTime(date, time));
+    return read;
+}
+
 QByteArray DoubleText(double d) {
     if (!std::isfinite(d)) throw EDatabaseError(u"Invalid floating point value %1"_s.arg(d));
     char buf[32];
@@ -204,70 +216,69 @@ QByteArray TimeText(TDateTime value) {
 
 }  // namespace
 
-bool ReadPacketValue(TFieldType DataType, std::string_view s, TPacketColumn& Column, size_t Row) {
-    qint64 n = 0;
-    bool read = false;
+TPacketNumberReader PacketNumberReader(TFieldType DataType) {
     switch (DataType) {
-        case ftSmallint: read = ReadRanged<qint16>(s, n); break;
-        case ftInteger: read = ReadRanged<qint32>(s, n); break;
-        case ftLargeint: read = ReadRanged<qint64>(s, n); break;
-        case ftWord: read = ReadRanged<quint16>(s, n); break;
-        case ftFloat: {
-            double d;
-            read = ReadDouble(s, d);
-            n = std::bit_cast<qint64>(d);
-            break;
-        }
+        case ftSmallint: return [](std::string_view s, qint64& n) { return ReadRanged<qint16>(s, n); };
+        case ftInteger: return [](std::string_view s, qint64& n) { return ReadRanged<qint32>(s, n); };
+        case ftLargeint: return [](std::string_view s, qint64& n) { return ReadRanged<qint64>(s, n); };
+        case ftWord: return [](std::string_view s, qint64& n) { return ReadRanged<quint16>(s, n); };
+        case ftFloat:
+            return [](std::string_view s, qint64& n) {
+                double d;
+                if (!ReadDouble(s, d)) return false;
+                n = std::bit_cast<qint64>(d);
+                return true;
+            };
         case ftCurrency:
-        case ftBCD: {
-            Currency c;
-            read = ReadCurrency(s, c);
-            n = c.Scaled();
-            break;
-        }
-        case ftBoolean: {
-            bool b = false;
-            read = ReadBoolean(s, b);
-            n = b;
-            break;
-        }
-        case ftDate:
-        case ftTime:
+        case ftBCD:
+            return [](std::string_view s, qint64& n) {
+                Currency c;
+                if (!ReadCurrency(s, c)) return false;
+                n = c.Scaled();
+                return true;
+            };
+        case ftBoolean:
+            return [](std::string_view s, qint64& n) {
+                bool b = false;
+                if (!ReadBoolean(s, b)) return false;
+                n = b;
+                return true;
+            };
+        case ftDate: return [](std::string_view s, qint64& n) { return ReadDateTimeText(ftDate, s, n); };
+        case ftTime: return [](std::string_view s, qint64& n) { return ReadDateTimeText(ftTime, s, n); };
         case ftDateTime:
-        case ftTimeStamp: {
-            TDateTime date = 0, time = 0;
-            read = DataType == ftDate   ? ReadDate(s, date)
-                   : DataType == ftTime ? ReadTime(s, time)
-                                        : s.size() > 9 && s[8] == 'T' && ReadDate(s.substr(0, 8), date) &&
-                                              ReadTime(s.substr(9), time);
-            n = std::bit_cast<qint64>(ComposeDateTime(date, time));
-            break;
-        }
+        case ftTimeStamp: return [](std::string_view s, qint64& n) { return ReadDateTimeText(ftDateTime, s, n); };
+        default: return nullptr;
+    }
+}
+
+bool ReadPacketNumber(TFieldType DataType, std::string_view s, qint64& n) {
+    const TPacketNumberReader read = PacketNumberReader(DataType);
+    return read && read(s, n);
+}
+
+bool ReadPacketText(TFieldType DataType, std::string_view s, QString& text) {
+    switch (DataType) {
         case ftString:
         case ftFixedChar:
-        case ftWideString:
-            Column.Texts[Row] = QString::fromUtf8(s.data(), qsizetype(s.size()));
-            read = true;
-            break;
-        case ftMemo:
-        case ftWideMemo:
-        case ftBlob:
-        case ftGraphic: {
-            QByteArray bytes;
-            if (!ReadBase64(s, bytes)) return false;
-            QString& text = Column.Texts[Row];
-            if (DataType == ftWideMemo) {
-                read = ReadWideText(bytes, text);
-            } else {
-                text = DataType == ftMemo ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);  // a blob: a character per byte
-                read = true;
-            }
-            break;
-        }
-        case ftUnknown: break;
+        case ftWideString: text = QString::fromUtf8(s.data(), qsizetype(s.size())); return true;
+        default: break;
     }
-    if (!read) return false;
-    if (!IsTextKind(DataType)) Column.Numbers[Row] = n;
+    QByteArray bytes;
+    if (!ReadBase64(s, bytes)) return false;
+    if (DataType == ftWideMemo) return ReadWideText(bytes, text);
+    text = DataType == ftMemo ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);  // a blob: a character per byte
+    return true;
+}
+
+bool ReadPacketValue(TFieldType DataType, std::string_view s, TPacketColumn& Column, size_t Row) {
+    if (IsTextKind(DataType)) {
+        if (!ReadPacketText(DataType, s, Column.Texts[Row])) return false;
+    } else {
+        qint64 n;
+        if (!ReadPacketNumber(DataType, s, n)) return false;
+        Column.Numbers[Row] = n;
+    }
     Column.States[Row] = TPacketColumn::Valued;
     return true;
 }

@@ -75,15 +75,15 @@ std::vector<TDataSetProvider::TChange> TDataSetProvider::ChangesOf(const TDataPa
     for (size_t i = 0; i < states.size(); ++i) {
         switch (states[i]) {
         case rsInserted:
-            changes.push_back({ukInsert, int(i), {}, PacketRowValues(Delta, i)});
+            changes.push_back({ukInsert, int(i), {}, Delta.RowValues(i)});
             break;
         case rsDeleted:
-            changes.push_back({ukDelete, int(i), PacketRowValues(Delta, i), {}});
+            changes.push_back({ukDelete, int(i), Delta.RowValues(i), {}});
             break;
         case rsOriginal:
             if (i + 1 >= states.size() || states[i + 1] != rsModified)
                 throw EDatabaseError(u"Invalid delta: the original row %1 has no modified row"_s.arg(i + 1));
-            changes.push_back({ukModify, int(i), PacketRowValues(Delta, i), PacketRowValues(Delta, i + 1)});
+            changes.push_back({ukModify, int(i), Delta.RowValues(i), Delta.RowValues(i + 1)});
             ++i;
             break;
         default:

@@ -144,6 +144,28 @@ TEST(TClientDataSet, PendingChangesSurviveSaveAndLoad) {
     EXPECT_EQ(Column(back, u"NAME"_s), u"Ana,bruno,ana maría,Carla"_s);
 }
 
+// Data and XMLData read the bytes straight into records; they must load what the packet reader reads.
+TEST(TClientDataSet, BytesLoadAsTheirPacket) {
+    const char* head = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"ID\" fieldtype=\"i4\"/>"
+                       "<FIELD attrname=\"NAME\" fieldtype=\"string\" WIDTH=\"20\"/><FIELD attrname=\"PAY\" fieldtype=\"r8\"/>"
+                       "</FIELDS></METADATA><ROWDATA>";
+    const char* rows[] = {
+        "<ROW PAY=\"2.5\" ID=\"1\" NAME=\"Ana\"/>",         // attributes out of field order
+        "<ROW NAME=\"Bruno\"/><ROW/>",                       // absent attributes are Null
+        "<ROW RowState=\"1\" ID=\"3\" NAME=\"Carla\" PAY=\"1\"/><ROW RowState=\"8\" NullFields=\"PAY\" NAME=\"Carla M\"/>",
+        "<ROW RowState=\"4\" ID=\"4\"/><ROW RowState=\"2\" ID=\"5\" NAME=\"Dora\"/><ROW ID=\"6\"/>",
+    };
+    for (const char* r : rows) {
+        const QByteArray xml = QByteArray(head) + r + "</ROWDATA></DATAPACKET>";
+        TClientDataSet bytes(nullptr), packet(nullptr);
+        bytes.SetXMLData(QString::fromUtf8(xml));
+        packet.SetDataPacket(ReadDataPacket(xml));
+        EXPECT_EQ(bytes.XMLData(), packet.XMLData()) << r;
+        EXPECT_EQ(DeltaText(bytes.Delta()), DeltaText(packet.Delta())) << r;
+        EXPECT_EQ(bytes.ChangeCount(), packet.ChangeCount()) << r;
+    }
+}
+
 TEST(TClientDataSet, BadPacketsLeaveTheDatasetAsItWas) {
     auto ds = dbtest::Employees();
     ds->SetName(u"TblDatos"_s);
