@@ -69,7 +69,6 @@ protected:
 private:
     void DataChange();
     void UpdateData();
-
 };
 
 // The field's display text as a caption.
@@ -82,11 +81,8 @@ class TDBText : public TLabel, public TFieldBinding {
 public:
     explicit TDBText(TComponent* AOwner);
 
-
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
-
-private:
 };
 
 // The field's text over lines; lines are written back joined by CR LF.
@@ -110,7 +106,6 @@ protected:
 private:
     void DataChange();
     void UpdateData();
-
 };
 
 // Checked when the field holds one of ValueChecked (";"-separated, letter case ignored); writes
