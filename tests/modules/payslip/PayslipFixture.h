@@ -1,0 +1,103 @@
+#pragma once
+// The pay-slip data module on a process form logged in to the stand-in server over the demo
+// database, with the main form's option boxes beside it.
+#include "framework/forms/UGnProce.h"
+#include "modules/payslip/DNmVolan.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
+#include "suite/libs/VMaParams/VMaParams.h"
+#include "tests/support/AppServerFixture.h"
+
+#include <QSet>
+
+class PayslipModule : public AppServer {
+protected:
+    void SetUp() override {
+        AppServer::SetUp();
+        if (IsSkipped()) return;
+        FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + QStringLiteral("/config")).toUtf8());
+        vcl::Application->OnException.Clear();
+        SetParams(u"");
+        gStNombProg = QStringLiteral("VNmVolan");
+        gStServidor.clear();
+        gStDatoLogin2Host = QStringLiteral("dato2");
+        gStFiltroInicial.clear();
+        gStServerGUID = QString::fromLatin1(AppServerClassID);
+        gStServerName = QString::fromLatin1(AppServerProgID);
+        gStServerGUIDNet = QString::fromLatin1(AppServerClassIDNet);
+        gStServerNameNet = QString::fromLatin1(AppServerProgIDNet);
+        vcl::FormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+        gStUsuarioHost = QStringLiteral("NOMINA");
+        gStEmprTipoPerm = QStringLiteral("1CSSNNNNNNN");
+        gStTipoConexion = QStringLiteral("DCOM");
+        gStDatoLogin0 = MenuToken(FConnection, gStUsuarioHost);
+        FForm.reset(vcl::CreateForm<TFrmFormaProcesos>(nullptr));
+        ASSERT_EQ(vcl::Application->Tag(), 1);
+        for (const char* name : {"chkSinCorreo", "ChckBxListados9", "ChckBNoSal", "CBUnoPorHoja"}) {
+            auto* box = new vcl::TCheckBox(FForm.get());
+            box->SetName(QString::fromLatin1(name));
+        }
+        FDtm.reset(vcl::CreateForm<TDtmNmRDesp>(nullptr));
+        FDtm->EnlazarForma(FForm.get());
+        FDtm->gStTabla = QStringLiteral("NM_PRENO");
+        FDtm->gStTiposDeNomina = QStringLiteral("'N'");
+        gDtFechaInicial = vcl::EncodeDate(Month.year(), Month.month(), 1);
+        gDtFechaFinal = vcl::EncodeDate(Month.year(), Month.month(), Month.daysInMonth());
+    }
+
+    void TearDown() override {
+        FDtm.reset();
+        FForm.reset();
+        vcl::Application->OnException.Clear();
+    }
+
+    vcl::TCheckBox& Box(const char* Name) const {
+        return *qobject_cast<vcl::TCheckBox*>(FForm->FindComponent(QString::fromLatin1(Name)));
+    }
+
+    // Selects a company the way the company combo does.
+    void Company(int Index) {
+        FForm->cmbEmpresa->SetItemIndex(Index);
+        FForm->cmbEmpresa->OnChange(FForm->cmbEmpresa);
+    }
+
+    // The employee query opened as the selection does: the company joined with AND.
+    void OpenSelection() {
+        FDtm->QryNmContr->SQL()->Add(QStringLiteral(" AND A.COD_EMPR = %1").arg(vcl::Application->Tag()));
+        FDtm->QryNmContr->Open();
+    }
+
+    // The run on the server with the selection's text; answers Procesar's result code.
+    int Run(bool Group = false) {
+        const vcl::Variant in = vcl::VarArrayOf(
+            {FDtm->QryNmContr->CommandText() + QStringLiteral("\r\nORDER BY A.COD_EMPL, A.NRO_CONT"), false,
+             vcl::Variant::FromDate(gDtFechaInicial), vcl::Variant::FromDate(gDtFechaFinal), Group, FDtm->gStTabla,
+             FDtm->gStTiposDeNomina, vcl::Variant(short(0)), false, false, false, QString(), QString(), QString(), 0,
+             gInSessionID, vcl::Variant(quint8(1))});
+        vcl::Variant dataIn = in, out, msg;
+        const int answer = FForm->DCOMCnction->AppServer().Invoke(QStringLiteral("Procesar"), {dataIn, out, msg}).AsInteger();
+        FDtm->CargarResultados(out[0].AsString(), out[1].AsString());
+        return answer;
+    }
+
+    // Earnings or deductions of one contract in the run's period, summed by the database.
+    double Total(int CompanyCode, double Employee, const QString& Contract, bool Earnings) {
+        const vcl::TSqlResult r = FSql->Query(
+            QStringLiteral("SELECT SUM(F.VAL_CONC) FROM NM_PRENO F JOIN NM_CONCE C ON C.COD_EMPR = F.COD_EMPR AND "
+                           "C.COD_CONC = F.COD_CONC WHERE F.COD_EMPR = :E AND F.COD_EMPL = :C AND F.NRO_CONT = :N AND "
+                           "F.TIP_NOMI = 'N' AND F.FEC_LIQU >= :D AND F.FEC_LIQU < :H AND ")
+                + (Earnings ? QStringLiteral("C.TIP_CONC = 'I'") : QStringLiteral("C.TIP_CONC <> 'I'")),
+            {{QStringLiteral("E"), CompanyCode},
+             {QStringLiteral("C"), Employee},
+             {QStringLiteral("N"), Contract},
+             {QStringLiteral("D"), vcl::Variant::FromDate(gDtFechaInicial)},
+             {QStringLiteral("H"), vcl::Variant::FromDate(gDtFechaFinal + 1)}});
+        return vcl::VarIsNull(r.Rows[0][0]) ? 0 : r.Rows[0][0].AsDouble();
+    }
+
+    vcl::TScriptedDialogsScope FDialogs;
+    std::optional<ScopedEnv> FConfig;
+    std::unique_ptr<TFrmFormaProcesos> FForm;
+    std::unique_ptr<TDtmNmRDesp> FDtm;
+};
