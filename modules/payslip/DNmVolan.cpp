@@ -109,7 +109,7 @@ TConsultaValor ConsultaValor(const QString& pStCampos, const QString& pStTabla, 
         c.Sql += pLstNombres[i];
         if (valor.startsWith(u'\''))
             c.Sql += u" = "_s + c.ParametroFecha(valor);
-        else if (!valor.isEmpty() && valor[0].isDigit() && valor[0].unicode() < 128)
+        else if (!valor.isEmpty() && valor[0] >= u'0' && valor[0] <= u'9')
             c.Sql += u" = "_s + c.ParametroNumero(pLstNombres[i], valor);
         else
             c.Sql += u" "_s + c.ParametrizarCadena(pLstValores[i]);
@@ -135,25 +135,26 @@ TDtmNmRDesp::TDtmNmRDesp(TComponent* AOwner) : TDataModule(AOwner) {}
 
 void TDtmNmRDesp::EnlazarForma(TComponent* pForma) { FForma = pForma; }
 
-TComponent& TDtmNmRDesp::Forma() const {
-    TComponent* forma = FForma ? FForma.data() : static_cast<TComponent*>(FrmNmRDesp);
+TComponent* TDtmNmRDesp::FormaActual() const { return FForma ? FForma.data() : FrmNmRDesp; }
+
+TComponent& TDtmNmRDesp::Conectar() {
+    TComponent* forma = FormaActual();
     if (!forma)
         throw EDatabaseError(u"El módulo de datos de desprendibles no tiene una forma con conexión al servidor."_s);
-    // The datasets of the resource name the form's connection.
-    auto* conexion = qobject_cast<TCustomRemoteServer*>(forma->FindComponent(u"DCOMCnction"_s));
-    for (SClientDataSet* ds : {QryNmContr, QryNmEntid})
-        if (conexion && ds->RemoteServer() != conexion) ds->SetRemoteServer(conexion);
+    if (auto* conexion = qobject_cast<TCustomRemoteServer*>(forma->FindComponent(u"DCOMCnction"_s)))
+        for (SClientDataSet* ds : {QryNmContr, QryNmEntid})
+            if (ds->RemoteServer() != conexion) ds->SetRemoteServer(conexion);
     return *forma;
 }
 
 bool TDtmNmRDesp::Marcado(const QString& Nombre) const {
-    const TComponent* forma = FForma ? FForma.data() : static_cast<TComponent*>(FrmNmRDesp);
+    const TComponent* forma = FormaActual();
     const auto* box = forma ? qobject_cast<const TCheckBox*>(forma->FindComponent(Nombre)) : nullptr;
     return box && box->Checked();
 }
 
 void TDtmNmRDesp::GenerarSQlDatos() {
-    Forma();
+    Conectar();
     QryNmContr->Close();
     TStrings& sql = *QryNmContr->SQL();
     sql.BeginUpdate();
@@ -181,7 +182,7 @@ void TDtmNmRDesp::GenerarSQlDatos() {
 Variant TDtmNmRDesp::BuscarValor(const QString& pStCampos, const QString& pStTabla, const QStringList& pLstNombres,
                                  const QStringList& pLstValores) {
     const TConsultaValor consulta = ConsultaValor(pStCampos, pStTabla, pLstNombres, pLstValores);
-    auto* temporal = qobject_cast<TCustomClientDataSet*>(Forma().FindComponent(u"CdsTemporal"_s));
+    auto* temporal = qobject_cast<TCustomClientDataSet*>(Conectar().FindComponent(u"CdsTemporal"_s));
     if (!temporal)
         throw EDatabaseError(u"La forma principal no tiene el conjunto de datos CdsTemporal."_s);
     temporal->Close();
@@ -203,7 +204,6 @@ void TDtmNmRDesp::CargarResultados(const QString& pStDatos, const QString& pStCo
         TblDatos->SetDataPacket(anterior);
         throw;
     }
-    TblDatosAfterScroll(TblDatos);
 }
 
 void TDtmNmRDesp::QryNmContrCalcFields(TDataSet* DataSet) {

@@ -63,6 +63,7 @@ public:
     vcl::Variant BuscarValor(const QString& pStCampos, const QString& pStTabla, const QStringList& pLstNombres,
                              const QStringList& pLstValores);
     // Replaces the result datasets with the two packets of a run; both change or neither does.
+    // On the UI thread, once the run's worker has finished.
     void CargarResultados(const QString& pStDatos, const QString& pStConceptos);
 
 public slots:  // published handlers, bound by name from the resource
@@ -75,7 +76,10 @@ public slots:  // published handlers, bound by name from the resource
     void GroupFooter1OnBeforePrint(QObject* Sender);
 
 private:
-    vcl::TComponent& Forma() const;
+    vcl::TComponent* FormaActual() const;
+    // The form, with the module's datasets on its connection (the resource's datasets name the
+    // main form's connection, which exists only once that form is created).
+    vcl::TComponent& Conectar();
     // Whether the form's check box of that name is checked; a form without it counts unchecked.
     bool Marcado(const QString& Nombre) const;
     vcl::TfrxMemoView& Memo(const QString& Nombre) const;

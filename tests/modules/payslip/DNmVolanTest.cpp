@@ -160,6 +160,10 @@ TEST_P(PayslipModule, RunResultsLoadAndFilterPerEmployeeContractAndCompany) {
     OpenSelection();
     Run();
     ASSERT_GT(FDtm->TblDatos->RecordCount(), 1);
+    // Loading puts the concepts on the first slip's.
+    EXPECT_TRUE(FDtm->TblConceptos->Filtered());
+    EXPECT_TRUE(FDtm->TblConceptos->Filter().contains(
+        u"EMPLEADO = "_s + FloatToStr(FDtm->TblDatos->FieldByName(u"COD_EMPL"_s)->AsFloat()) + u" "_s));
     // Each slip sees its own concepts and no other.
     std::set<QString> contracts;
     int lines = 0;
