@@ -9,6 +9,7 @@
 #include "suite/host/ModuleLibrary.h"
 #include "suite/libs/VMaParams/VMaParams.h"
 #include "tests/support/AppServerFixture.h"
+#include "tests/support/ModuleMainForm.h"
 
 #include <QCoreApplication>
 
@@ -28,13 +29,6 @@ QString PendingParams() {
 QString RegistryToken() {
     TRegistry registry;
     return registry.OpenKey(u"RaDizUduzOda"_s, false) ? registry.ReadString(u"CusVerV"_s) : QString();
-}
-
-TFrmFormaProcesos* MainForm() {
-    for (int i = 0; i < Application->ComponentCount(); ++i)
-        if (Application->Components(i)->metaObject()->className() == QByteArrayLiteral("TFrmNmRDesp"))
-            return qobject_cast<TFrmFormaProcesos*>(Application->Components(i));
-    return nullptr;
 }
 
 // The demo database behind the server, a registry of its own and the host with its default
@@ -81,7 +75,7 @@ protected:
 TEST_P(HostStartUp, NormalStartUp) {
     ASSERT_TRUE(FWindow->LoadModule());
     EXPECT_EQ(Mensajes(), "");
-    TFrmFormaProcesos* form = MainForm();
+    TFrmFormaProcesos* form = ModuleMainForm();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(FWindow->ModuleForm(), form->Widget());
 
@@ -116,7 +110,7 @@ TEST_P(HostStartUp, NormalStartUp) {
 
 TEST_P(HostStartUp, CompanySwitchAndBack) {
     ASSERT_TRUE(FWindow->LoadModule());
-    TFrmFormaProcesos* form = MainForm();
+    TFrmFormaProcesos* form = ModuleMainForm();
     ASSERT_NE(form, nullptr);
     SelectCompany(form, 1);
     EXPECT_EQ(Application->Tag(), 2);
@@ -142,8 +136,8 @@ TEST_P(HostStartUp, ASecondStartUpWithTheTakenTokenIsRefused) {
     EXPECT_EQ(FDialogs->Calls().back().Text,
               u"Error (Excepción) Exception\r\rNo ha ejecutado el programa a través del Menú VELKOR ZUZ o el tiempo "
               "de sesión ha sido superado."_s);
-    ASSERT_NE(MainForm(), nullptr);
-    EXPECT_EQ(MainForm()->cmbEmpresa->Items()->Count(), 0);  // the start-up stopped before the companies
+    ASSERT_NE(ModuleMainForm(), nullptr);
+    EXPECT_EQ(ModuleMainForm()->cmbEmpresa->Items()->Count(), 0);  // the start-up stopped before the companies
 }
 
 TEST_P(HostStartUp, HostEmbedsTheFormAndForwardsItsSize) {
@@ -159,7 +153,7 @@ TEST_P(HostStartUp, HostEmbedsTheFormAndForwardsItsSize) {
     EXPECT_EQ(form->size(), QSize(798, 582));  // the limits the module took from the host's area
 
     FWindow->close();  // unloads the module and the library
-    EXPECT_EQ(MainForm(), nullptr);
+    EXPECT_EQ(ModuleMainForm(), nullptr);
     EXPECT_EQ(FWindow->ModuleForm(), nullptr);
     EXPECT_EQ(Mensajes(), "");
 }

@@ -5,6 +5,7 @@
 #include "platform/vcl/Forms.h"
 #include "suite/libs/VMaParams/VMaParams.h"
 #include "tests/support/AppServerFixture.h"
+#include "tests/support/ModuleMainForm.h"
 
 #include <QWidget>
 
@@ -61,13 +62,6 @@ QStringList Owned() {
             names.append(name);
     }
     return names;
-}
-
-TControl* MainForm() {
-    for (int i = 0; i < Application->ComponentCount(); ++i)
-        if (Application->Components(i)->metaObject()->className() == QByteArrayLiteral("TFrmNmRDesp"))
-            return static_cast<TControl*>(Application->Components(i));
-    return nullptr;
 }
 
 // Tells the order in which the components it watches go.
@@ -131,12 +125,12 @@ TEST_P(ModuleBoundary, LoadStoresTheHandOverAndCreatesTheModuleInOrder) {
 
     // The handle is the main form's window, shown, as the resource lays it out.
     QWidget* window = QWidget::find(WId(handle));
-    ASSERT_NE(MainForm(), nullptr);
-    EXPECT_EQ(window, MainForm()->Widget());
+    ASSERT_NE(ModuleMainForm(), nullptr);
+    EXPECT_EQ(window, ModuleMainForm()->Widget());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), u"GESTION ADMON. DE REC. HUMANOS - Nómina - Reporte Desprendibles Nómina Rivamar"_s);
-    EXPECT_EQ(MainForm()->ClientWidth(), 671);
-    EXPECT_EQ(MainForm()->ClientHeight(), 670);
+    EXPECT_EQ(ModuleMainForm()->ClientWidth(), 671);
+    EXPECT_EQ(ModuleMainForm()->ClientHeight(), 670);
     EXPECT_TRUE(Dialogs->Calls().isEmpty());
 }
 
@@ -263,14 +257,14 @@ TEST_P(ModuleBoundary, SizeExportsSetTheMainFormsMaximum) {
     Entry<TAltura>("CambiarAltura")(600);  // before a load: nothing
     Entry<TTamano>("CambiarTamano")(600, 800);
     ASSERT_NE(LoadW(Sesion()), 0);
-    TSizeConstraints* limits = MainForm()->Constraints();
+    TSizeConstraints* limits = ModuleMainForm()->Constraints();
     EXPECT_EQ(limits->MaxHeight(), 0);
     EXPECT_EQ(limits->MaxWidth(), 0);
 
     Entry<TAltura>("CambiarAltura")(600);
     EXPECT_EQ(limits->MaxHeight(), 582);
     EXPECT_EQ(limits->MaxWidth(), 0);
-    EXPECT_EQ(MainForm()->Height(), 582);  // the form shrinks to its limit
+    EXPECT_EQ(ModuleMainForm()->Height(), 582);  // the form shrinks to its limit
 
     Entry<TTamano>("CambiarTamano")(600, 800);
     EXPECT_EQ(limits->MaxHeight(), 582);
@@ -280,7 +274,7 @@ TEST_P(ModuleBoundary, SizeExportsSetTheMainFormsMaximum) {
     Entry<TTamanoW>("CambiarTamanoW")(alto.Data(), ancho.Data());
     EXPECT_EQ(limits->MaxHeight(), 682);
     EXPECT_EQ(limits->MaxWidth(), 498);
-    EXPECT_EQ(MainForm()->Width(), 498);
+    EXPECT_EQ(ModuleMainForm()->Width(), 498);
     EXPECT_TRUE(Dialogs->Calls().isEmpty());
 
     Unload();
@@ -294,8 +288,8 @@ TEST_P(ModuleBoundary, ABadSizeTextIsShownAndChangesNothing) {
     Entry<TTamano>("CambiarTamano")(600, 800);
     const TCountedText alto(u"700"_s), ancho(u"ancho"_s);
     Entry<TTamanoW>("CambiarTamanoW")(alto.Data(), ancho.Data());
-    EXPECT_EQ(MainForm()->Constraints()->MaxHeight(), 582);
-    EXPECT_EQ(MainForm()->Constraints()->MaxWidth(), 798);
+    EXPECT_EQ(ModuleMainForm()->Constraints()->MaxHeight(), 582);
+    EXPECT_EQ(ModuleMainForm()->Constraints()->MaxWidth(), 798);
     ASSERT_EQ(Dialogs->Calls().size(), 1);
     // The main form's exception event shows it.
     EXPECT_EQ(Dialogs->Calls()[0].Text.toStdString(),
