@@ -418,6 +418,123 @@ void TDtmGnLibre::DBGnLibreAfterConnect(vcl::TObject* /*Sender*/) {
 
 // ---- end of session error log and error report ----
 
+// ---- Re-query helpers and location lookups ----
+
+namespace {
+
+bool SinValor(const Variant& V) { return vcl::VarIsEmpty(V) || vcl::VarIsNull(V); }
+
+bool Iguales(const Variant& A, const Variant& B) {
+    try {
+        return A == B;
+    } catch (const vcl::EVariantError&) {  // a text that does not convert to the other's type
+        return false;
+    }
+}
+
+bool ParametrosIguales(const vcl::TParams& Params, const QList<Variant>& Valores) {
+    if (Valores.isEmpty())
+        return false;
+    for (int i = 0; i < Valores.size(); ++i)
+        if (SinValor(Valores[i]) || !Iguales(Valores[i], Params.Items(i)->Value()))
+            return false;
+    return true;
+}
+
+// By the parameter's declared type first, else by the value's variant type.
+void AsignarParametro(vcl::TParam& Param, const Variant& Valor) {
+    using namespace vcl;
+    switch (Param.DataType()) {
+    case ftString: case ftFixedChar: case ftWideString: Param.SetAsString(VarToStr(Valor)); return;
+    case ftSmallint: Param.SetAsSmallInt(Valor.AsInteger()); return;
+    case ftInteger: case ftWord: Param.SetAsInteger(Valor.AsInteger()); return;
+    case ftFloat: case ftCurrency: Param.SetAsFloat(Valor.AsDouble()); return;
+    case ftDate: Param.SetAsDate(Valor.AsDate()); return;
+    case ftDateTime: Param.SetAsDateTime(Valor.AsDate()); return;
+    default: break;
+    }
+    switch (Valor.VarType()) {
+    case varSmallint: Param.SetAsSmallInt(Valor.AsInteger()); return;
+    case varInteger: case varShortInt: case varByte: case varWord: case varLongWord: case varUInt64:
+        Param.SetAsInteger(Valor.AsInteger());
+        return;
+    case varSingle: case varDouble: case varCurrency: Param.SetAsFloat(Valor.AsDouble()); return;
+    case varDate: Param.SetAsDateTime(Valor.AsDate()); return;
+    case varOleStr: case 0x48: case 0x4A: case varString: case varUString: Param.SetAsString(VarToStr(Valor)); return;
+    default: Param.SetValue(Valor); return;
+    }
+}
+
+void ReConsultarDataSet(vcl::TDataSet& DataSet, vcl::TParams& Params, const QList<Variant>& Valores, bool Forzar) {
+    if (Forzar || !DataSet.Active() || !ParametrosIguales(Params, Valores)) {
+        DataSet.Close();
+        for (int i = 0; i < Valores.size(); ++i)
+            if (!SinValor(Valores[i]))
+                AsignarParametro(*Params.Items(i), Valores[i]);
+        for (int i = 0; i < Params.Count(); ++i)
+            if (Params.Items(i)->ParamType() == vcl::ptInput && SinValor(Params.Items(i)->Value()))
+                throw vcl::Exception(u"No se ha asignado el parámetro %1 de la consulta %2"_s.arg(i + 1).arg(DataSet.Name()));
+        DataSet.Open();
+    }
+    if (DataSet.Active() && !DataSet.IsEmpty())
+        DataSet.First();
+}
+
+const QString NoExiste = u"NO EXISTE"_s;
+
+QString Buscar(vcl::TDataSet& DataSet, const QString& Campos, const QList<Variant>& Valores, const QString& Resultado) {
+    const Variant clave = Valores.size() == 1 ? Valores[0] : vcl::VarArrayOf(Valores);
+    return DataSet.Locate(Campos, clave) ? DataSet.FieldByName(Resultado)->AsString() : NoExiste;
+}
+
+}  // namespace
+
+void TDtmGnLibre::ReConsultar(vcl::TClientDataSet* DataSet, const QList<Variant>& Valores, bool Forzar) {
+    ReConsultarDataSet(*DataSet, *DataSet->Params(), Valores, Forzar);
+}
+
+void TDtmGnLibre::ReConsultar(vcl::TADQuery* DataSet, const QList<Variant>& Valores, bool Forzar) {
+    ReConsultarDataSet(*DataSet, *DataSet->Params(), Valores, Forzar);
+}
+
+// The four lists are read once through the server and then served from memory.
+void TDtmGnLibre::LocalQuerys(vcl::TCustomRemoteServer* DComConnection, const Variant& Pais, const Variant& Dpto,
+                              const Variant& Mpio, const Variant& Loca, QString& NomPais, QString& NomDpto,
+                              QString& NomMpio, QString& NomLoca) {
+    for (SClientDataSet* lista : {QryPais, QryDpto, QryMpio, QryLoca}) {
+        if (lista->Active())
+            continue;
+        lista->SetRemoteServer(DComConnection);
+        lista->SetProviderName(u"DtsPTemporal"_s);
+        lista->Open();
+    }
+    NomPais = Buscar(*QryPais, u"cod_pais"_s, {Pais}, u"nom_pais"_s);
+    NomDpto = Buscar(*QryDpto, u"cod_pais;cod_dpto"_s, {Pais, Dpto}, u"nom_mpio"_s);
+    NomMpio = Buscar(*QryMpio, u"cod_pais;cod_dpto;cod_mpio"_s, {Pais, Dpto, Mpio}, u"nom_mpio"_s);
+    NomLoca.clear();
+    if (vcl::VarIsNull(Loca))
+        return;
+    NomLoca = Buscar(*QryLoca, u"cod_pais;cod_dpto;cod_mpio;cod_loca"_s, {Pais, Dpto, Mpio, Loca}, u"nom_mpio"_s);
+    if (NomLoca == NoExiste && Iguales(Loca, 0))
+        NomLoca.clear();
+}
+
+void TDtmGnLibre::DiviPol(vcl::TDCOMConnection* DComConnection, vcl::TDataSet* DataSet, const QList<Variant>& Valores,
+                          const QStringList& Campos) {
+    QList<Variant> entrada;
+    for (const Variant& valor : Valores)
+        entrada << (vcl::VarIsNull(valor) ? Variant(0) : valor);
+    Variant datos = vcl::VarArrayOf(entrada);
+    Variant salida;
+    Variant error = QString();
+    if (DComConnection->AppServer().Invoke(u"DiviPol"_s, {datos, salida, error}).AsInteger() != 0)
+        throw vcl::Exception(vcl::VarToStr(error));
+    for (int i = 0; i < Campos.size(); ++i)
+        DataSet->FieldByName(Campos[i])->SetAsString(vcl::VarToStr(salida[i]));
+}
+
+// ---- end of re-query helpers and location lookups ----
+
 // ---- Date, number, text and file services (UGnFechas, UGnNumeros, UGnTextos, UGnArchivos) ----
 
 using vcl::TDateTime;

@@ -97,6 +97,19 @@ public:
     qint32 GenerarRMT(vcl::Variant& pDataIn);
     // ---- end of session error log and error report ----
 
+    // ---- Re-query helpers and location lookups ----
+    // Re-runs the dataset when it is closed, when Forzar is set or when a value differs from its
+    // parameter of the same position (empty and Null values count as a change and leave their
+    // parameter as it was); an open dataset is left on its first record.
+    void ReConsultar(vcl::TClientDataSet* DataSet, const QList<vcl::Variant>& Valores, bool Forzar = false);
+    void ReConsultar(vcl::TADQuery* DataSet, const QList<vcl::Variant>& Valores, bool Forzar = false);
+    void LocalQuerys(vcl::TCustomRemoteServer* DComConnection, const vcl::Variant& Pais, const vcl::Variant& Dpto,
+                     const vcl::Variant& Mpio, const vcl::Variant& Loca, QString& NomPais, QString& NomDpto,
+                     QString& NomMpio, QString& NomLoca);
+    void DiviPol(vcl::TDCOMConnection* DComConnection, vcl::TDataSet* DataSet, const QList<vcl::Variant>& Valores,
+                 const QStringList& Campos);
+    // ---- end of re-query helpers and location lookups ----
+
     // ---- Date, number, text and file services (UGnFechas, UGnNumeros, UGnTextos, UGnArchivos) ----
     vcl::TDateTime EncodeDateC(qint16 pSmAno, qint16 pSmMes, qint16 pSmDia);
     vcl::TDateTime SumaAFecha(qint16 pSmCantidad, QChar pChUnidad, vcl::TDateTime pTDFecha, bool pBoAjusteUnDia);
