@@ -145,7 +145,26 @@ void TDtmGnLibre::EscribirLog(const QString& pStLinea, bool Cortar) {
         EscribirLogDirecto(pStLinea, Cortar);
 }
 
-// The row number is the database's, except on the engine named "ORA", where the client sends it.
+// The columns of a new row of the log, with their parameters in the INSERT. The row number is
+// the database's, except on the engine named "ORA", where the client sends it.
+std::vector<TDtmGnLibre::TValorLog> TDtmGnLibre::FilaLog(const QString& pStTexto, bool Ora) const {
+    std::vector<TValorLog> fila{
+        {u"ACT_USUA"_s, u"PST_ACT_USUA"_s, gStCodUsua},
+        {u"ACT_HORA"_s, u"PDT_ACT_HORA"_s, Variant::FromDate(vcl::Now())},
+        {u"ACT_ESTA"_s, u"PST_ACT_ESTA"_s, u"A"_s},
+        {u"COD_EMPR"_s, u"PSM_COD_EMPR"_s, gSmCodigoEmpresa},
+        {u"RMT_LOGP"_s, u"PIN_RMT_LOGP"_s, gInRmtLogP},
+        {u"COD_USUA"_s, u"PST_COD_USUA"_s, gStCodUsua},
+        {u"COD_PROG"_s, u"PST_COD_PROG"_s, gStCodProg},
+        {u"FEC_PROC"_s, u"PDT_FEC_PROC"_s, Variant::FromDate(gDtFecProc)},
+        {u"RMT_THRD"_s, u"PIN_RMT_THRD"_s, gInRmtThrd},
+        {u"TXT_ERRO"_s, u"PST_TXT_ERRO"_s, pStTexto},
+    };
+    if (Ora)
+        fila.push_back({u"RMT_ERRO"_s, u"PIN_RMT_ERRO"_s, 0});
+    return fila;
+}
+
 void TDtmGnLibre::AgregarAlCache(const QString& pStTexto) {
     vcl::TADQuery* cache = QryInsGnDlogeCache;
     const bool ora = cache->Connection()->DriverName() == u"ORA"_s;
@@ -154,57 +173,38 @@ void TDtmGnLibre::AgregarAlCache(const QString& pStTexto) {
         cache->FieldByName(u"RMT_ERRO"_s)->SetReadOnly(!ora);
     }
     cache->Append();
-    cache->FieldByName(u"ACT_USUA"_s)->SetAsString(gStCodUsua);
-    cache->FieldByName(u"ACT_HORA"_s)->SetAsDateTime(vcl::Now());
-    cache->FieldByName(u"ACT_ESTA"_s)->SetAsString(u"A"_s);
-    cache->FieldByName(u"COD_EMPR"_s)->SetAsInteger(gSmCodigoEmpresa);
-    cache->FieldByName(u"RMT_LOGP"_s)->SetAsInteger(gInRmtLogP);
-    cache->FieldByName(u"COD_USUA"_s)->SetAsString(gStCodUsua);
-    cache->FieldByName(u"COD_PROG"_s)->SetAsString(gStCodProg);
-    cache->FieldByName(u"FEC_PROC"_s)->SetAsDateTime(gDtFecProc);
-    if (ora)
-        cache->FieldByName(u"RMT_ERRO"_s)->SetAsInteger(0);
-    cache->FieldByName(u"RMT_THRD"_s)->SetAsInteger(gInRmtThrd);
-    cache->FieldByName(u"TXT_ERRO"_s)->SetAsString(pStTexto);
+    for (const TValorLog& valor : FilaLog(pStTexto, ora))
+        cache->FieldByName(valor.Columna)->SetValue(valor.Valor);
     cache->Post();
     if (cache->ChangeCount() >= PendientesCache)
         AplicarLogCache();
+}
+
+// The key of a row of the log: company, session, user, program and thread.
+void TDtmGnLibre::AsignarClaveLog(SQuery& Query) const {
+    Query.ParamByName(u"PSM_COD_EMPR"_s)->SetAsSmallInt(gSmCodigoEmpresa);
+    Query.ParamByName(u"PIN_RMT_LOGP"_s)->SetAsInteger(gInRmtLogP);
+    Query.ParamByName(u"PST_COD_USUA"_s)->SetAsString(Mayusculas(gStCodUsua));
+    Query.ParamByName(u"PST_COD_PROG"_s)->SetAsString(Mayusculas(gStCodProg));
+    Query.ParamByName(u"PIN_RMT_THRD"_s)->SetAsInteger(gInRmtThrd);
 }
 
 // One row per company, session, user, program and thread holds every line of that key.
 void TDtmGnLibre::EscribirLogDirecto(const QString& pStLinea, bool Cortar) {
     try {
         QryGnDlogeCount->Close();
-        QryGnDlogeCount->ParamByName(u"PSM_COD_EMPR"_s)->SetAsSmallInt(gSmCodigoEmpresa);
-        QryGnDlogeCount->ParamByName(u"PIN_RMT_LOGP"_s)->SetAsInteger(gInRmtLogP);
-        QryGnDlogeCount->ParamByName(u"PST_COD_USUA"_s)->SetAsString(Mayusculas(gStCodUsua));
-        QryGnDlogeCount->ParamByName(u"PST_COD_PROG"_s)->SetAsString(Mayusculas(gStCodProg));
-        QryGnDlogeCount->ParamByName(u"PIN_RMT_THRD"_s)->SetAsInteger(gInRmtThrd);
+        AsignarClaveLog(*QryGnDlogeCount);
         QryGnDlogeCount->Open();
         const qint64 conteo = QryGnDlogeCount->FieldByName(u"CONTEO"_s)->AsLargeInt();
         QryGnDlogeCount->Close();
         if (conteo < 1) {
-            QryGnDlogeIns->ParamByName(u"PST_ACT_USUA"_s)->SetAsString(gStCodUsua);
-            QryGnDlogeIns->ParamByName(u"PDT_ACT_HORA"_s)->SetAsDateTime(vcl::Now());
-            QryGnDlogeIns->ParamByName(u"PST_ACT_ESTA"_s)->SetAsString(u"A"_s);
-            QryGnDlogeIns->ParamByName(u"PSM_COD_EMPR"_s)->SetAsSmallInt(gSmCodigoEmpresa);
-            QryGnDlogeIns->ParamByName(u"PIN_RMT_LOGP"_s)->SetAsInteger(gInRmtLogP);
-            QryGnDlogeIns->ParamByName(u"PST_COD_USUA"_s)->SetAsString(gStCodUsua);
-            QryGnDlogeIns->ParamByName(u"PST_COD_PROG"_s)->SetAsString(gStCodProg);
-            QryGnDlogeIns->ParamByName(u"PDT_FEC_PROC"_s)->SetAsDateTime(gDtFecProc);
-            if (QryGnDlogeIns->Connection()->DriverName() == u"ORA"_s)
-                QryGnDlogeIns->ParamByName(u"PIN_RMT_ERRO"_s)->SetAsInteger(0);
-            QryGnDlogeIns->ParamByName(u"PIN_RMT_THRD"_s)->SetAsInteger(gInRmtThrd);
-            QryGnDlogeIns->ParamByName(u"PST_TXT_ERRO"_s)
-                ->SetAsString(Cortar ? pStLinea.left(GnLog::LongitudLinea) : pStLinea);
+            const bool ora = QryGnDlogeIns->Connection()->DriverName() == u"ORA"_s;
+            for (const TValorLog& valor : FilaLog(Cortar ? pStLinea.left(GnLog::LongitudLinea) : pStLinea, ora))
+                QryGnDlogeIns->ParamByName(valor.Parametro)->SetValue(valor.Valor);
             QryGnDlogeIns->ExecSQL();
         } else {
             QryUpdGnDloge->ParamByName(u"PST_TXT_ERRO"_s)->SetAsString(pStLinea);
-            QryUpdGnDloge->ParamByName(u"PSM_COD_EMPR"_s)->SetAsSmallInt(gSmCodigoEmpresa);
-            QryUpdGnDloge->ParamByName(u"PIN_RMT_LOGP"_s)->SetAsInteger(gInRmtLogP);
-            QryUpdGnDloge->ParamByName(u"PST_COD_USUA"_s)->SetAsString(Mayusculas(gStCodUsua));
-            QryUpdGnDloge->ParamByName(u"PST_COD_PROG"_s)->SetAsString(Mayusculas(gStCodProg));
-            QryUpdGnDloge->ParamByName(u"PIN_RMT_THRD"_s)->SetAsInteger(gInRmtThrd);
+            AsignarClaveLog(*QryUpdGnDloge);
             QryUpdGnDloge->ExecSQL();
         }
     } catch (vcl::Exception& E) {

@@ -15,6 +15,9 @@
 #include "platform/sql/ADQuery.h"
 #include "platform/vcl/Forms.h"
 
+#include <memory>
+#include <vector>
+
 // The shared service data module: one per loaded module, the first object the module creates.
 // Its logging services keep the session's error lines in a client-side list and in GN_DLOGE
 // (through a direct connection, statement by statement or through a local cache), write the
@@ -180,7 +183,15 @@ public:
     vcl::Variant gDataIB;
 
 private:
+    struct TValorLog {
+        QString Columna;
+        QString Parametro;
+        vcl::Variant Valor;
+    };
+
     QString LimpiarMensajeError(const QString& pStMenErro) const;
+    std::vector<TValorLog> FilaLog(const QString& pStTexto, bool Ora) const;
+    void AsignarClaveLog(SQuery& Query) const;
     // Writes a line of the database log: cut to the line length where a row starts when Cortar.
     void EscribirLog(const QString& pStLinea, bool Cortar);
     void AgregarAlCache(const QString& pStTexto);
