@@ -1,5 +1,7 @@
 #include "PayslipFixture.h"
 
+#include "modules/payslip/UNmVolan.h"
+
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/SysUtils.h"
@@ -59,6 +61,22 @@ TEST_P(PayslipModule, EmployeeQueryFollowsPaymentFormsAndMailOptions) {
         EXPECT_FALSE(expected.empty()) << c.what;
         EXPECT_EQ(Contratos(*FDtm->QryNmContr, "cod_empl", "nro_cont"), expected) << c.what;
     }
+}
+
+TEST_P(PayslipModule, MainFormServesWhenNoFormIsGiven) {
+    std::unique_ptr<TFrmNmRDesp> main(CreateForm<TFrmNmRDesp>(nullptr));
+    FrmNmRDesp = main.get();
+    const std::unique_ptr<TDtmNmRDesp> dtm(CreateForm<TDtmNmRDesp>(nullptr));
+    qobject_cast<TCheckBox*>(main->FindComponent(u"chkSinCorreo"_s))->SetChecked(true);
+    dtm->gStTiposDeFormaDePago = u"'G', 'E', 'D', 'C'"_s;
+    dtm->GenerarSQlDatos();
+    EXPECT_EQ(dtm->QryNmContr->SQL()->ToStringList().last(), u"    (B.BOX_MAIL NOT LIKE '%@%' OR B.BOX_MAIL IS NULL) "_s);
+    EXPECT_EQ(dtm->QryNmContr->RemoteServer(), main->DCOMCnction);
+    dtm->QryNmContr->SQL()->Add(u" AND A.COD_EMPR = 1"_s);
+    dtm->QryNmContr->Open();
+    EXPECT_GT(dtm->QryNmContr->RecordCount(), 0);
+    EXPECT_TRUE(main->CdsTemporal->CommandText().contains(u"NM_CAREL"_s));
+    FrmNmRDesp = nullptr;
 }
 
 TEST_P(PayslipModule, WorkSiteNameComesFromTheCompanysWorkSites) {
