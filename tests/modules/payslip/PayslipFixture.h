@@ -1,39 +1,17 @@
 #pragma once
 // The pay-slip data module on a process form logged in to the stand-in server over the demo
 // database, with the main form's option boxes beside it.
-#include "framework/forms/UGnProce.h"
 #include "modules/payslip/DNmVolan.h"
-#include "platform/rtl/FormatSettings.h"
-#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
-#include "suite/libs/VMaParams/VMaParams.h"
-#include "tests/support/AppServerFixture.h"
+#include "tests/framework/forms/FormaProcesosFixture.h"
 
-#include <QSet>
-
-class PayslipModule : public AppServer {
+class PayslipModule : public FormaProcesos {
 protected:
     void SetUp() override {
-        AppServer::SetUp();
+        FormaProcesos::SetUp();
         if (IsSkipped()) return;
-        FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + QStringLiteral("/config")).toUtf8());
-        vcl::Application->OnException.Clear();
-        SetParams(u"");
-        gStNombProg = QStringLiteral("VNmVolan");
-        gStServidor.clear();
-        gStDatoLogin2Host = QStringLiteral("dato2");
-        gStFiltroInicial.clear();
-        gStServerGUID = QString::fromLatin1(AppServerClassID);
-        gStServerName = QString::fromLatin1(AppServerProgID);
-        gStServerGUIDNet = QString::fromLatin1(AppServerClassIDNet);
-        gStServerNameNet = QString::fromLatin1(AppServerProgIDNet);
-        vcl::FormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
-        gStUsuarioHost = QStringLiteral("NOMINA");
-        gStEmprTipoPerm = QStringLiteral("1CSSNNNNNNN");
-        gStTipoConexion = QStringLiteral("DCOM");
-        gStDatoLogin0 = MenuToken(FConnection, gStUsuarioHost);
-        FForm.reset(vcl::CreateForm<TFrmFormaProcesos>(nullptr));
-        ASSERT_EQ(vcl::Application->Tag(), 1);
+        Start();
+        ASSERT_EQ(vcl::Application->Tag(), 1) << Mensajes();
         for (const char* name : {"chkSinCorreo", "ChckBxListados9", "ChckBNoSal", "CBUnoPorHoja"}) {
             auto* box = new vcl::TCheckBox(FForm.get());
             box->SetName(QString::fromLatin1(name));
@@ -48,8 +26,7 @@ protected:
 
     void TearDown() override {
         FDtm.reset();
-        FForm.reset();
-        vcl::Application->OnException.Clear();
+        FormaProcesos::TearDown();
     }
 
     vcl::TCheckBox& Box(const char* Name) const {
@@ -96,8 +73,5 @@ protected:
         return vcl::VarIsNull(r.Rows[0][0]) ? 0 : r.Rows[0][0].AsDouble();
     }
 
-    vcl::TScriptedDialogsScope FDialogs;
-    std::optional<ScopedEnv> FConfig;
-    std::unique_ptr<TFrmFormaProcesos> FForm;
     std::unique_ptr<TDtmNmRDesp> FDtm;
 };
