@@ -5,6 +5,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Gauges.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QThread>
 #include <cmath>

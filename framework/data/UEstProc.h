@@ -3,14 +3,17 @@
 #include "platform/com/DCOMConnection.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/rtl/Types.h"
-#include "platform/vcl/Gauges.h"
-#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timers.h"
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <memory>
+
+namespace vcl {
+class TGauge;
+class TLabel;
+}  // namespace vcl
 
 // Shows the progress of a long server run from the process registry GN_RGPRO: a gauge going
 // from green through yellow to red, the last employee, the elapsed time and the count done.

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Gauges.h"
+#include "platform/vcl/StdCtrls.h"
 #include "tests/support/AppServerFixture.h"
 
 #include <QRegularExpression>
