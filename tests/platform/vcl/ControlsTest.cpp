@@ -233,3 +233,14 @@ TEST(Controls, ScrollBoxReachesItsFarthestChild) {
     far.SetTop(10);
     EXPECT_EQ(contents->size(), QSize(box.ClientWidth(), box.ClientHeight()));
 }
+
+TEST(Controls, DialogAndApplicationEventsComponentsReadFromAResource) {
+    TForm form(nullptr);
+    const QString text = u"object Frm: TForm\n  object SaveDialog1: TSaveDialog\n    DefaultExt = 'pdf'\n  end\n"_s
+                         u"  object ApplicationEvents1: TApplicationEvents\n  end\nend\n"_s;
+    TResourceReader().ReadRoot(&form, {{u"dialogs"_s, ParseFormResource(text, u"dialogs"_s)}});
+    auto* save = qobject_cast<TSaveDialog*>(form.FindComponent(u"SaveDialog1"_s));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->DefaultExt(), u"pdf"_s);
+    EXPECT_NE(qobject_cast<TApplicationEvents*>(form.FindComponent(u"ApplicationEvents1"_s)), nullptr);
+}
