@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -243,4 +244,20 @@ TEST(Controls, DialogAndApplicationEventsComponentsReadFromAResource) {
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->DefaultExt(), u"pdf"_s);
     EXPECT_NE(qobject_cast<TApplicationEvents*>(form.FindComponent(u"ApplicationEvents1"_s)), nullptr);
+}
+
+TEST(Controls, MouseDownReportsButtonShiftAndPosition) {
+    TForm form(nullptr);
+    auto* image = new TImage(&form);
+    image->SetParent(&form);
+    QStringList seen;
+    image->OnMouseDown = [&](QObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
+        seen.append(u"%1 %2 %3,%4"_s.arg(int(Button)).arg(Shift.testFlag(ssCtrl)).arg(X).arg(Y));
+    };
+    QMouseEvent left(QEvent::MouseButtonPress, QPointF(5, 7), QPointF(5, 7), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(9, 2), QPointF(9, 2), Qt::RightButton, Qt::RightButton,
+                      Qt::ControlModifier);
+    QCoreApplication::sendEvent(image->Widget(), &left);
+    QCoreApplication::sendEvent(image->Widget(), &right);
+    EXPECT_EQ(seen, QStringList({u"0 0 5,7"_s, u"1 1 9,2"_s}));
 }
