@@ -191,7 +191,7 @@ void TCanvas::TextOut(int X, int Y, const QString& Text) { TextRect(TextBounds(X
 
 void TCanvas::TextRect(const QRect& Rect, int X, int Y, const QString& Text) {
     FPainter->save();
-    FPainter->setClipRect(Rect);
+    FPainter->setClipRect(Rect, Qt::IntersectClip);
     const QRect bounds = TextBounds(X, Y, Text);
     FPainter->fillRect(bounds, ColorToQColor(FBrush.Color()));
     FPainter->setFont(FFont.ToQFont());
