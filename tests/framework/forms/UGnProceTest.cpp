@@ -1,9 +1,6 @@
 #include "framework/forms/UGnProce.h"
 
-#include "platform/rtl/FormatSettings.h"
-#include "platform/vcl/Dialogs.h"
-#include "suite/libs/VMaParams/VMaParams.h"
-#include "tests/support/AppServerFixture.h"
+#include "tests/framework/forms/FormaProcesosFixture.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -38,56 +35,6 @@ TEST(SesionHilo, IsACopyTakenBeforeTheRun) {
 namespace {
 
 using namespace vcl;
-
-// The demo database behind the stand-in server, a registry of its own, the scripted dialogs and
-// the host's hand-over for a user; Start creates the form, which runs the start-up.
-class FormaProcesos : public AppServer {
-protected:
-    void SetUp() override {
-        AppServer::SetUp();
-        if (IsSkipped()) return;
-        FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + u"/config"_s).toUtf8());
-        Application->OnException.Clear();
-        Application->OnHint.Clear();
-        SetParams(u"");
-        gStNombProg = u"VNmVolan"_s;
-        gStServidor.clear();
-        gStDatoLogin2Host = u"dato2"_s;
-        gStFiltroInicial.clear();
-        gStServerGUID = QString::fromLatin1(AppServerClassID);
-        gStServerName = QString::fromLatin1(AppServerProgID);
-        gStServerGUIDNet = QString::fromLatin1(AppServerClassIDNet);
-        gStServerNameNet = QString::fromLatin1(AppServerProgIDNet);
-        gStFechaCliente = u"05/03/2026"_s;
-        FormatSettings().ShortDateFormat = u"dd/mm/yyyy"_s;
-        Usuario(u"NOMINA"_s, u"1CSSNNNNNNN"_s);
-    }
-
-    void TearDown() override {
-        FForm.reset();
-        Application->OnException.Clear();
-    }
-
-    // The host's user and permission text; a menu session token unless told otherwise.
-    void Usuario(const QString& User, const QString& EmprTipoPerm, bool ConSesion = true) {
-        gStUsuarioHost = User;
-        gStEmprTipoPerm = EmprTipoPerm;
-        gStTipoConexion = u"DCOM"_s;
-        gStDatoLogin0 = ConSesion ? MenuToken(FConnection, User) : QString();
-    }
-
-    void Start() { FForm.reset(CreateForm<TFrmFormaProcesos>(nullptr)); }
-
-    std::string Mensajes() const {
-        QStringList texts;
-        for (const TDialogCall& c : FDialogs->Calls()) texts << c.Text;
-        return texts.join(u" | "_s).toStdString();
-    }
-
-    TScriptedDialogsScope FDialogs;
-    std::optional<ScopedEnv> FConfig;
-    std::unique_ptr<TFrmFormaProcesos> FForm;
-};
 
 TEST_P(FormaProcesos, NormalStartUp) {
     Start();
