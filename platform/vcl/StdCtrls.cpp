@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 
 using namespace Qt::StringLiterals;
@@ -211,22 +213,10 @@ public:
 
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
         TOwnerDrawState state;
-        if (Option.state.testFlag(QStyle::State_Selected))
-            state |= odSelected;
-        if (!Option.state.testFlag(QStyle::State_Enabled))
-            state |= odDisabled;
-        if (Option.state.testFlag(QStyle::State_HasFocus))
-            state |= odFocused;
-        TCanvas canvas(Painter);
-        canvas.Font()->Assign(FCombo->Font());
-        canvas.Brush()->SetColor(FCombo->Color());
-        if (state.testFlag(odSelected)) {
-            canvas.Brush()->SetColor(clHighlight);
-            canvas.Font()->SetColor(clHighlightText);
-        }
-        FCombo->FCanvas = &canvas;
-        CallGuarded(FCombo, [&] { FCombo->DrawItem(Index.row(), Option.rect, state); });
-        FCombo->FCanvas = nullptr;
+        state.setFlag(odSelected, Option.state.testFlag(QStyle::State_Selected));
+        state.setFlag(odDisabled, !Option.state.testFlag(QStyle::State_Enabled));
+        state.setFlag(odFocused, Option.state.testFlag(QStyle::State_HasFocus));
+        FCombo->PaintItem(Painter, Index.row(), Option.rect, state);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
@@ -290,6 +280,50 @@ void TComboBox::SetStyle(TComboBoxStyle Value) {
         Combo()->lineEdit()->setText(text);
         ConnectEditor();
     }
+}
+
+// The canvas starts in the control's font and colour, or the highlight's for a selected item.
+void TComboBox::PaintItem(QPainter* Painter, int Index, const QRect& Rect, TOwnerDrawState State) {
+    TCanvas canvas(Painter);
+    canvas.Font()->Assign(Font());
+    canvas.Brush()->SetColor(Color());
+    if (Index >= 0 && State.testFlag(odSelected)) {
+        canvas.Brush()->SetColor(clHighlight);
+        canvas.Font()->SetColor(clHighlightText);
+    }
+    FCanvas = &canvas;
+    CallGuarded(this, [&] {
+        if (Index >= 0)
+            DrawItem(Index, Rect, State);
+        else
+            canvas.FillRect(Rect);
+    });
+    FCanvas = nullptr;
+}
+
+// The closed owner-drawn combo: the style's frame and button, the chosen item drawn inside.
+void TComboBox::PaintEdit() {
+    QComboBox* combo = Combo();
+    QStylePainter painter(combo);
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = false;
+    option.frame = true;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect rect = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    TOwnerDrawState state = odComboBoxEdit;
+    state.setFlag(odSelected, combo->hasFocus());
+    state.setFlag(odFocused, combo->hasFocus());
+    state.setFlag(odDisabled, !combo->isEnabled());
+    PaintItem(&painter, ItemIndex(), rect, state);
+}
+
+bool TComboBox::WidgetEvent(QEvent* Event) {
+    if (Event->type() == QEvent::Paint && OwnerDrawn()) {
+        PaintEdit();
+        return true;
+    }
+    return TWinControl::WidgetEvent(Event);
 }
 
 void TComboBox::SetItemHeight(int Value) {

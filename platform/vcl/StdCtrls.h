@@ -209,6 +209,7 @@ public:
 protected:
     QString GetText() const override;
     void Loaded() override;
+    bool WidgetEvent(QEvent* Event) override;
     // Without OnDrawItem: the item's text on the brush's colour.
     virtual void DrawItem(int Index, const QRect& Rect, TOwnerDrawState State);
     virtual void MeasureItem(int Index, int& Height);
@@ -218,6 +219,8 @@ private:
 
     QComboBox* Combo() const;
     void ItemsChanged();
+    void PaintItem(QPainter* Painter, int Index, const QRect& Rect, TOwnerDrawState State);
+    void PaintEdit();
     void ConnectEditor();
     void EditorEdited();
     bool OwnerDrawn() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }

@@ -37,6 +37,7 @@ class TDrawForm : public TForm {
 public:
     using TForm::TForm;
     QList<int> Drawn;
+    QList<int> EditDrawn;  // the closed combo's chosen item
     QList<int> Measured;
 
 public slots:
@@ -45,8 +46,7 @@ public slots:
         ASSERT_NE(combo->Canvas(), nullptr);
         combo->Canvas()->FillRect(Rect);
         combo->Canvas()->TextOut(Rect.left(), Rect.top(), combo->Items()->Get(Index));
-        EXPECT_FALSE(State.testFlag(odComboBoxEdit));
-        Drawn.append(Index);
+        (State.testFlag(odComboBoxEdit) ? EditDrawn : Drawn).append(Index);
     }
     void CmbMeasureItem(vcl::TWinControl*, int Index, int& Height) {
         Height = 10 + Index;
@@ -115,7 +115,10 @@ TEST(ComboBox, OwnerDrawnStylesPaintEachVisibleItemThroughTheHandlers) {
         auto* combo = qobject_cast<TComboBox*>(form->FindComponent(u"Cmb"_s));
         ASSERT_NE(combo, nullptr);
         EXPECT_EQ(ComboOf(*combo)->lineEdit(), nullptr) << style;
+        combo->SetItemIndex(3);
         form->Show();
+        combo->Widget()->grab();
+        EXPECT_EQ(form->EditDrawn.value(0, -1), 3) << style;
         ComboOf(*combo)->showPopup();
         QCoreApplication::processEvents();
         form->Drawn.clear();
