@@ -4,18 +4,18 @@
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/Forms.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -252,8 +252,6 @@ TComboBox::TComboBox(TComponent* AOwner)
     });
     ConnectEditor();
 }
-
-TComboBox::~TComboBox() = default;
 
 QComboBox* TComboBox::Combo() const { return WidgetAs<QComboBox>(); }
 

@@ -179,7 +179,6 @@ class TComboBox : public TWinControl {
 
 public:
     explicit TComboBox(TComponent* AOwner);
-    ~TComboBox() override;
 
     TComboBoxStyle Style() const { return FStyle; }
     void SetStyle(TComboBoxStyle Value);
@@ -202,7 +201,7 @@ public:
     // Only on the user's choice or typing, never on changes made by code.
     TEvent<TObject*> OnChange;
     TEvent<TObject*> OnSelect;
-    // The owner-drawn styles paint each list item through these.
+    // The owner-drawn styles paint each list item, and the chosen one in the closed box, through these.
     TDrawItemEvent OnDrawItem;
     TMeasureItemEvent OnMeasureItem;
 

@@ -5,6 +5,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -44,6 +46,7 @@ public slots:
     void CmbDrawItem(vcl::TWinControl* Control, int Index, QRect Rect, vcl::StdCtrls::TOwnerDrawState State) {
         auto* combo = qobject_cast<TComboBox*>(Control);
         ASSERT_NE(combo->Canvas(), nullptr);
+        combo->Canvas()->Brush()->SetColor(clLime);
         combo->Canvas()->FillRect(Rect);
         combo->Canvas()->TextOut(Rect.left(), Rect.top(), combo->Items()->Get(Index));
         (State.testFlag(odComboBoxEdit) ? EditDrawn : Drawn).append(Index);
@@ -122,7 +125,8 @@ TEST(ComboBox, OwnerDrawnStylesPaintEachVisibleItemThroughTheHandlers) {
         ComboOf(*combo)->showPopup();
         QCoreApplication::processEvents();
         form->Drawn.clear();
-        ComboOf(*combo)->view()->viewport()->grab();
+        const QImage list = ComboOf(*combo)->view()->viewport()->grab().toImage();
+        EXPECT_EQ(list.pixelColor(1, 1), QColor(Qt::green)) << style;  // the handler's brush
         QList<int> drawn = form->Drawn;
         std::sort(drawn.begin(), drawn.end());
         drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
