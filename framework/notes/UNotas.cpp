@@ -387,9 +387,10 @@ void TFrmNotas::QryGnNotasAfterOpen(TDataSet* DataSet) {
     AbrirConot(DataSet->FieldByName(u"FOR_NOTA"_s)->AsString());
 }
 
+// Employees are stored under the form name as given, so they are looked up by it as stored.
 void TFrmNotas::QryGnNotasAfterScroll(TDataSet* DataSet) {
     const QString forma = DataSet->FieldByName(u"FOR_NOTA"_s)->AsString();
-    AbrirConot(forma.toUpper());
+    AbrirConot(forma);
     AbrirArchivos(forma, DataSet->FieldByName(u"RMT_NOTA"_s)->AsInteger());
 }
 

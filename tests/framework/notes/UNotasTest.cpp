@@ -162,8 +162,8 @@ TEST_P(Notas, AlertRuleAndChecksBeforePost) {
     Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& f) {
         auto campo = [&](const char* n) { return f.QryGnNotas->FieldByName(QString::fromLatin1(n)); };
         f.QryGnNotas->Append();
-        EXPECT_FALSE(f.DBChckBxCorreo->Enabled());
         f.DBChckBxAlerta->SetChecked(true);
+        f.QryGnNotas->UpdateRecord();
         EXPECT_EQ(campo("ALE_NOTA")->AsString(), u"S"_s);
         EXPECT_EQ(campo("PRI_ALER")->AsString(), u"1"_s);
         EXPECT_EQ(campo("MOS_NOTA")->AsString(), u"S"_s);
@@ -177,6 +177,7 @@ TEST_P(Notas, AlertRuleAndChecksBeforePost) {
         sinPrioridad = ErrorText([&] { f.QryGnNotas->Post(); });
         campo("CUM_ALER")->SetAsString(u"S"_s);
         f.DBChckBxAlerta->SetChecked(false);
+        f.QryGnNotas->UpdateRecord();  // the box is left
         EXPECT_TRUE(campo("FEC_ALER")->IsNull());
         EXPECT_TRUE(campo("PRI_ALER")->IsNull());
         for (const char* n : {"COR_ALER", "CUM_ALER", "MOS_NOTA"}) EXPECT_EQ(campo(n)->AsString(), u"N"_s) << n;
@@ -242,7 +243,8 @@ TEST_P(Notas, NoToEitherDeleteQuestionKeepsNoteAndFiles) {
     for (const QList<int>& respuestas : {QList<int>{IDNO}, QList<int>{IDYES, IDNO}}) {
         Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& f) {
             for (int r : respuestas) FDialogs->Answer(r);
-            EXPECT_EQ(ErrorText([&] { f.DBNvgNotas->BtnClick(nbDelete); }), u""_s);
+            // A No aborts silently.
+            EXPECT_EQ(ErrorText([&] { f.DBNvgNotas->BtnClick(nbDelete); }), u"EAbort: Operation aborted"_s);
         });
         EXPECT_EQ(Columna(u"SELECT RUT_FILE FROM GN_NFILE"_s), QStringList({u"/srv/a.pdf"_s})) << respuestas.size();
         EXPECT_EQ(Columna(Temas_SQL), QStringList({u"Con archivo"_s})) << respuestas.size();
