@@ -370,14 +370,21 @@ int TFrmNotas::Preguntar(const QString& pTexto, const QString& pTitulo) const {
 void TFrmNotas::QryGnNotasBeforeDelete(TDataSet*) {
     if (Preguntar(u"Desea Eliminar el Registro?"_s, FTituloForma) == IDNO)
         Abort();
-    if (!QryGnNfile->Active() || QryGnNfile->IsEmpty())
-        return;
-    if (Preguntar(u"La nota seleccionada contiene archivos asociados que serán eliminados.\r\nDesea continuar?"_s,
-                  FTituloForma) == IDNO)
-        Abort();
-    while (!QryGnNfile->IsEmpty()) {
-        QryGnNfile->Last();
-        QryGnNfile->Delete();
+    if (QryGnNfile->Active() && !QryGnNfile->IsEmpty()) {
+        if (Preguntar(u"La nota seleccionada contiene archivos asociados que serán eliminados.\r\nDesea continuar?"_s,
+                      FTituloForma) == IDNO)
+            Abort();
+        EliminarTodos(QryGnNfile);
+    }
+    // Left behind, the employees would pass to the next note that takes this number.
+    if (QryGnConot->Active())
+        EliminarTodos(QryGnConot);
+}
+
+void TFrmNotas::EliminarTodos(SClientDataSet* pDetalle) {
+    while (!pDetalle->IsEmpty()) {
+        pDetalle->Last();
+        pDetalle->Delete();
     }
 }
 

@@ -209,6 +209,8 @@ private:
     bool AplicarNota();
     void AbrirConot(const QString& pForNota);
     void AbrirArchivos(const QString& pForNota, int pRmtNota);
+    // Deletes the rows one by one, each time the last; each deletion reaches the server.
+    static void EliminarTodos(SClientDataSet* pDetalle);
     bool BuscarEmpleado(double pCodEmpl, bool pSoloActivos);
     QString NombreEmpleado() const;
     vcl::TDateTime FechaServidor() const;

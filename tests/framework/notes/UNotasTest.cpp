@@ -261,6 +261,7 @@ TEST_P(Notas, LinkedEmployeesAreCheckedNamedAndGuardTheNote) {
                            Trim(activo.Value(0, u"NOM_EMPL"_s).AsString());
     Guardar(Forma, 3, u"NOMINA"_s, u"U"_s, u"Con empleados"_s);
     QString nombreVisto, protegida, enEdicion;
+    TSqlResult conServidor;
     Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& f) {
         f.QryGnConot->Append();
         f.QryGnConotCOD_EMPL->SetAsFloat(codigo);
@@ -273,9 +274,13 @@ TEST_P(Notas, LinkedEmployeesAreCheckedNamedAndGuardTheNote) {
         f.QryGnNotas->Edit();
         enEdicion = ErrorText([&] { f.QryGnConot->Append(); });
         f.QryGnNotas->Cancel();
+        conServidor = FSql->Query(u"SELECT COD_EMPR, COD_EMPL, RMT_NOTA, ACT_ESTA FROM GN_CONOT ORDER BY COD_EMPL"_s);
+        // The navigator's delete takes the employees with the note.
+        FDialogs->Answer(IDYES);
+        f.DBNvgNotas->BtnClick(nbDelete);
     });
     EXPECT_EQ(nombreVisto, nombre);
-    const TSqlResult r = FSql->Query(u"SELECT COD_EMPR, COD_EMPL, RMT_NOTA, ACT_ESTA FROM GN_CONOT ORDER BY COD_EMPL"_s);
+    const TSqlResult& r = conServidor;
     ASSERT_EQ(r.Rows.size(), 2u);
     EXPECT_EQ(r.Value(0, u"COD_EMPR"_s).AsInteger(), 2);
     EXPECT_EQ(r.Value(0, u"RMT_NOTA"_s).AsInteger(), 3);
@@ -283,7 +288,8 @@ TEST_P(Notas, LinkedEmployeesAreCheckedNamedAndGuardTheNote) {
     EXPECT_TRUE(VarIsNull(r.Value(1, u"COD_EMPR"_s)));
     EXPECT_EQ(protegida, u"Exception: Existen detalles de correo que deben ser eliminados antes de eliminar la nota."_s);
     EXPECT_EQ(enEdicion, u"EAbort: Operation aborted"_s);
-    EXPECT_EQ(Columna(Temas_SQL), QStringList({u"Con empleados"_s}));
+    EXPECT_EQ(Columna(u"SELECT COD_EMPL FROM GN_CONOT"_s), QStringList());
+    EXPECT_EQ(Columna(Temas_SQL), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Notas, ::testing::Values("SQLite", "PG"));
