@@ -2,6 +2,9 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QImage>
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 using namespace vcl;
 
@@ -187,6 +190,29 @@ TEST_P(Notas, AlertRuleAndChecksBeforePost) {
     });
     EXPECT_EQ(sinFecha, u"Exception: No Existe Fecha de Control Para Cumplimiento de Alerta!!"_s);
     EXPECT_EQ(sinPrioridad, u"Exception: No Existe Prioridad de Alerta!!"_s);
+}
+
+// The closed priority combo shows the chosen priority's icon: red, amber or green.
+TEST_P(Notas, PriorityComboDrawsTheIconOfThePriority) {
+    auto tiene = [](const QImage& imagen, const QColor& color) {
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x < imagen.width(); ++x)
+                if (imagen.pixelColor(x, y) == color) return true;
+        return false;
+    };
+    const QColor rojo(200, 30, 30), verde(40, 150, 40);
+    Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& f) {
+        f.QryGnNotas->Append();
+        f.QryGnNotasALE_NOTA->SetAsString(u"S"_s);
+        f.PgeCtrlNotas->SetActivePageIndex(0);
+        for (const auto& [codigo, color, otro] : {std::tuple{"0", rojo, verde}, std::tuple{"2", verde, rojo}}) {
+            f.QryGnNotas->FieldByName(u"PRI_ALER"_s)->SetAsString(QString::fromLatin1(codigo));
+            const QImage imagen = f.DBCCBPrio->Widget()->grab().toImage();
+            EXPECT_TRUE(tiene(imagen, color)) << codigo;
+            EXPECT_FALSE(tiene(imagen, otro)) << codigo;
+        }
+        f.QryGnNotas->Cancel();
+    });
 }
 
 TEST_P(Notas, AttachedFilesAreAddedOpenedAndDeletedWithTheirNote) {
