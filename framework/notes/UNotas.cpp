@@ -559,8 +559,11 @@ void TFrmNotas::AbrirArchivoActual() {
         TField* ruta = QryGnNfile->FieldByName(u"RUT_FILE"_s);
         if (ruta->IsNull())
             return;
-        // The handler's answer is not examined, as a shell's was not.
-        AbrirArchivo()(QUrl::fromLocalFile(Trim(ruta->AsString())));
+        const QString archivo = Trim(ruta->AsString());
+        if (!QFileInfo::exists(archivo))
+            throw Exception(u"El archivo \"%1\" no existe."_s.arg(archivo));
+        if (!AbrirArchivo()(QUrl::fromLocalFile(archivo)))
+            throw Exception(u"Ninguna aplicación abrió \"%1\"."_s.arg(archivo));
     } catch (const Exception& E) {
         MessageBox(u"Error al Abrir el Archivo: "_s + E.Message(), TituloErrores, MB_OK | MB_ICONERROR);
     }

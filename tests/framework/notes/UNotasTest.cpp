@@ -2,7 +2,10 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
+#include <string_view>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -221,6 +224,9 @@ TEST_P(Notas, AttachedFilesAreAddedOpenedAndDeletedWithTheirNote) {
         abiertos << u;
         return true;
     });
+    QTemporaryDir carpeta;
+    const QString contrato = carpeta.filePath(u"contrato.pdf"_s), acta = carpeta.filePath(u"acta.odt"_s);
+    for (const QString& ruta : {contrato, acta}) QFile(ruta).open(QIODevice::WriteOnly);
     QString protegida, sinNota;
     QStringList guardados;
     Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& f) {
@@ -230,7 +236,7 @@ TEST_P(Notas, AttachedFilesAreAddedOpenedAndDeletedWithTheirNote) {
         f.QryGnNotas->FieldByName(u"TEM_NOTA"_s)->SetAsString(u"Con archivos"_s);
         f.QryGnNotas->Post();
         f.QryGnNotas->First();
-        for (const QString& ruta : {u"/srv/docs/contrato.pdf"_s, u"/srv/docs/acta.odt"_s}) {
+        for (const QString& ruta : {contrato, acta}) {
             EXPECT_TRUE(f.SBInsF->Enabled());
             f.SBInsF->Click();
             EXPECT_FALSE(f.SBInsF->Enabled());
@@ -245,7 +251,7 @@ TEST_P(Notas, AttachedFilesAreAddedOpenedAndDeletedWithTheirNote) {
             f.SBPosF->Click();
         }
         guardados = Columna(u"SELECT RUT_FILE FROM GN_NFILE ORDER BY RUT_FILE"_s);
-        f.QryGnNfile->Locate(u"RUT_FILE"_s, u"/srv/docs/acta.odt"_s);
+        f.QryGnNfile->Locate(u"RUT_FILE"_s, acta);
         f.BitBtnAbrir->Click();
         protegida = ErrorText([&] { f.SB6->Click(); });
         FDialogs->Answer(IDYES);
@@ -254,13 +260,50 @@ TEST_P(Notas, AttachedFilesAreAddedOpenedAndDeletedWithTheirNote) {
     });
     TFrmNotas::AbrirArchivo() = anterior;
     EXPECT_EQ(sinNota, u"EAbort: Operation aborted"_s);
-    EXPECT_EQ(guardados, QStringList({u"/srv/docs/acta.odt"_s, u"/srv/docs/contrato.pdf"_s}));
-    EXPECT_EQ(abiertos, QList<QUrl>({QUrl::fromLocalFile(u"/srv/docs/acta.odt"_s)}));
+    EXPECT_EQ(guardados, QStringList({acta, contrato}));
+    EXPECT_EQ(abiertos, QList<QUrl>({QUrl::fromLocalFile(acta)}));
     EXPECT_EQ(protegida, u"Exception: Existen archivos asociados a la nota que deben ser eliminados antes de continuar."_s);
     EXPECT_EQ(FDialogs->Calls().back().Text,
               u"La nota seleccionada contiene archivos asociados que serán eliminados.\r\nDesea continuar?"_s);
     EXPECT_EQ(Columna(u"SELECT RUT_FILE FROM GN_NFILE"_s), QStringList());
     EXPECT_EQ(Columna(Temas_SQL), QStringList());
+}
+
+TEST_P(Notas, OpeningAFileReportsWhatFails) {
+    QTemporaryDir carpeta;
+    const QString existe = carpeta.filePath(u"acta.txt"_s), falta = carpeta.filePath(u"falta.txt"_s);
+    QFile(existe).open(QIODevice::WriteOnly);
+    Guardar(Forma, 1, u"NOMINA"_s, u"U"_s, u"Con archivo"_s);
+    const struct {
+        const char* what;
+        QString ruta;
+        bool abre;
+        QString mensaje;  // empty: none
+    } cases[] = {
+        {"opened", existe, true, {}},
+        {"missing", falta, true, u"Error al Abrir el Archivo: El archivo \"%1\" no existe."_s.arg(falta)},
+        {"no handler", existe, false, u"Error al Abrir el Archivo: Ninguna aplicación abrió \"%1\"."_s.arg(existe)},
+    };
+    for (const auto& c : cases) {
+        FSql->Exec(u"DELETE FROM GN_NFILE"_s);
+        FSql->Exec(u"INSERT INTO GN_NFILE (FOR_NOTA, RMT_NOTA, RUT_FILE) VALUES ('FrmNmVolan', 1, :R)"_s,
+                   {{u"R"_s, c.ruta}});
+        QList<QUrl> abiertos;
+        const auto anterior = std::exchange(TFrmNotas::AbrirArchivo(), [&](const QUrl& u) {
+            abiertos << u;
+            return c.abre;
+        });
+        const qsizetype antes = FDialogs->Calls().size();
+        Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& f) { f.DBGrid2DblClick(f.DBGrid2); });
+        TFrmNotas::AbrirArchivo() = anterior;
+        const QList<TDialogCall> llamadas = FDialogs->Calls().mid(antes + 1);
+        EXPECT_EQ(abiertos.size(), c.what == std::string_view("missing") ? 0 : 1) << c.what;
+        ASSERT_EQ(llamadas.size(), c.mensaje.isEmpty() ? 0 : 1) << c.what;
+        if (c.mensaje.isEmpty()) continue;
+        EXPECT_EQ(llamadas[0].Text, c.mensaje) << c.what;
+        EXPECT_EQ(llamadas[0].Caption, u"Notas Velkor ZUZ"_s) << c.what;
+        EXPECT_EQ(llamadas[0].Icon, mtError) << c.what;
+    }
 }
 
 TEST_P(Notas, NoToEitherDeleteQuestionKeepsNoteAndFiles) {
