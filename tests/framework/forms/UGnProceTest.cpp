@@ -1,9 +1,6 @@
 #include "framework/forms/UGnProce.h"
 
-#include "platform/rtl/FormatSettings.h"
-#include "platform/vcl/Dialogs.h"
-#include "suite/libs/VMaParams/VMaParams.h"
-#include "tests/support/AppServerFixture.h"
+#include "tests/framework/forms/FormaProcesosFixture.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -39,68 +36,22 @@ namespace {
 
 using namespace vcl;
 
-// The demo database behind the stand-in server, a registry of its own, the scripted dialogs and
-// the host's hand-over for a user; Start creates the form, which runs the start-up.
-class FormaProcesos : public AppServer {
-protected:
-    void SetUp() override {
-        AppServer::SetUp();
-        if (IsSkipped()) return;
-        FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + u"/config"_s).toUtf8());
-        Application->OnException.Clear();
-        Application->OnHint.Clear();
-        SetParams(u"");
-        gStNombProg = u"VNmVolan"_s;
-        gStServidor.clear();
-        gStDatoLogin2Host = u"dato2"_s;
-        gStFiltroInicial.clear();
-        gStServerGUID = QString::fromLatin1(AppServerClassID);
-        gStServerName = QString::fromLatin1(AppServerProgID);
-        gStServerGUIDNet = QString::fromLatin1(AppServerClassIDNet);
-        gStServerNameNet = QString::fromLatin1(AppServerProgIDNet);
-        gStFechaCliente = u"05/03/2026"_s;
-        FormatSettings().ShortDateFormat = u"dd/mm/yyyy"_s;
-        Usuario(u"NOMINA"_s, u"1CSSNNNNNNN"_s);
-    }
-
-    void TearDown() override {
-        FForm.reset();
-        Application->OnException.Clear();
-    }
-
-    // The host's user and permission text; a menu session token unless told otherwise.
-    void Usuario(const QString& User, const QString& EmprTipoPerm, bool ConSesion = true) {
-        gStUsuarioHost = User;
-        gStEmprTipoPerm = EmprTipoPerm;
-        gStTipoConexion = u"DCOM"_s;
-        gStDatoLogin0 = ConSesion ? MenuToken(FConnection, User) : QString();
-    }
-
-    void Start() { FForm.reset(CreateForm<TFrmFormaProcesos>(nullptr)); }
-
-    std::string Mensajes() const {
-        QStringList texts;
-        for (const TDialogCall& c : FDialogs->Calls()) texts << c.Text;
-        return texts.join(u" | "_s).toStdString();
-    }
-
-    TScriptedDialogsScope FDialogs;
-    std::optional<ScopedEnv> FConfig;
-    std::unique_ptr<TFrmFormaProcesos> FForm;
-};
-
 TEST_P(FormaProcesos, NormalStartUp) {
     Start();
     EXPECT_EQ(Mensajes(), "");
     const QString expected = u"    Motor :"_s + gStMotor + u"  Base: "_s;
     EXPECT_TRUE(FForm->Vacio01->Caption().startsWith(expected)) << FForm->Vacio01->Caption().toStdString();
     EXPECT_TRUE(FForm->Vacio01->Caption().endsWith(u"     Protocolo: DCOM"_s));
+    EXPECT_EQ(FForm->PnlMotor->Color(), gStMotor == u"PG"_s ? TColor(0x008000) : clBtnFace) << gStMotor.toStdString();
+    EXPECT_EQ(gStMotor, FDatabase->DriverName() == u"PG"_s ? u"PG"_s : u"SQLITE"_s);
     EXPECT_EQ(FForm->cmbEmpresa->Items()->CommaText(), u"\"VELKOR DEMO S.A.\",\"COMERCIAL ANDINA LTDA.\""_s);
     EXPECT_EQ(FForm->cmbEmpresa->Codigos()->CommaText(), u"1,2"_s);
     EXPECT_EQ(FForm->cmbEmpresa->ItemIndex(), 0);
     EXPECT_EQ(Application->Tag(), 1);
     EXPECT_EQ(FForm->CdsGnEmpre->FieldByName(u"NOM_EMPR"_s)->AsString().trimmed(), u"VELKOR DEMO S.A."_s);
-    EXPECT_EQ(gLstVarProceso->CommaText(), u"AUXTRANS,SMMLV"_s);
+    QStringList variables = gLstVarProceso->CommaText().split(u',');
+    variables.sort();  // the query has no order: the engine's own
+    EXPECT_EQ(variables, QStringList({u"AUXTRANS"_s, u"SMMLV"_s}));
     EXPECT_EQ(FForm->pnlPrograma->Caption(), u"VNmVolan"_s);
     EXPECT_EQ(FForm->PD->Color(), clBtnFace);
     EXPECT_EQ(FForm->gSmCantHilos, 2);
@@ -230,4 +181,4 @@ TEST_P(FormaProcesos, DateFormatOfTheAnswer) {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Engines, FormaProcesos, ::testing::Values("SQLite"));
+INSTANTIATE_TEST_SUITE_P(Engines, FormaProcesos, VelkorEngines(), EngineName());
