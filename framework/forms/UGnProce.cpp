@@ -725,7 +725,7 @@ void TFrmFormaProcesos::MostrarAdmonTareas(QObject*) {
     }
 }
 
-void TFrmFormaProcesos::DwAsignarRptPreview(const QList<TComponent*>& DataModules) {
+void TFrmFormaProcesos::DwAsignarRptPreview(const QList<TDataModule*>& DataModules) {
     for (const TComponent* modulo : DataModules)
         for (int i = 0; modulo && i < modulo->ComponentCount(); ++i)
             if (auto* reporte = qobject_cast<TfrxReport*>(modulo->Components(i)))

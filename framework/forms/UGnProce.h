@@ -198,7 +198,7 @@ public:
     // Advances the document's counter for the date; false when it cannot.
     bool Actualizar_Consecutivo(quint16 Empresa, quint16 Documento, vcl::TDateTime Fecha);
     // Every report the data modules own shows its preview through DwRptPreview.
-    void DwAsignarRptPreview(const QList<vcl::TComponent*>& DataModules);
+    void DwAsignarRptPreview(const QList<vcl::TDataModule*>& DataModules);
 
     QString gStSvrVersion;
     QString gStSvrDate;
