@@ -15,6 +15,22 @@ namespace {
 
 constexpr int BusyTimeoutMs = 15000;
 
+// CHR(n): the character of code point n, as the other engines spell it (SQLite calls it CHAR).
+void ChrFunction(sqlite3_context* Context, int, sqlite3_value** Args) {
+    if (sqlite3_value_type(Args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(Context);
+        return;
+    }
+    const sqlite3_int64 code = sqlite3_value_int64(Args[0]);
+    if (code < 0 || code > 0x10FFFF) {
+        sqlite3_result_error(Context, "CHR: code point out of range", -1);
+        return;
+    }
+    const char32_t character = char32_t(code);
+    const QByteArray text = QString::fromUcs4(&character, 1).toUtf8();
+    sqlite3_result_text(Context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
 // Column type from the declared type, by the same words SQLite uses for its affinities.
 TSqlColumn DeclaredColumn(const char* Name, const char* DeclType) {
     TSqlColumn column{QString::fromUtf8(Name), TSqlFieldType::Unknown, 0};
@@ -135,6 +151,7 @@ TSqliteConnection::TSqliteConnection(const QString& FileName) {
     }
     sqlite3_busy_timeout(FDb, BusyTimeoutMs);
     sqlite3_extended_result_codes(FDb, 1);
+    sqlite3_create_function(FDb, "CHR", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ChrFunction, nullptr, nullptr);
     ExecControl(u"PRAGMA journal_mode=WAL"_s);
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/EngineTest.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>
