@@ -1,4 +1,5 @@
 // The module library as the host uses it: loaded with dlopen, called through its C entry points.
+#include "framework/data/UEstProc.h"
 #include "framework/forms/UGnProce.h"
 #include "platform/rtl/WideStrings.h"
 #include "platform/vcl/Dialogs.h"
@@ -147,6 +148,14 @@ TEST_P(ModuleBoundary, UnloadFreesInItsOrderAndASecondUnloadDoesNothing) {
     // A load after an unload creates a fresh set.
     ASSERT_NE(LoadW(Sesion()), 0);
     EXPECT_EQ(Owned().size(), 5);
+}
+
+TEST_P(ModuleBoundary, UnloadFreesTheProgressPoller) {
+    ASSERT_NE(LoadW(Sesion()), 0);
+    InicializarEstado(nullptr, 10, nullptr, nullptr, nullptr, nullptr, true);
+    ASSERT_NE(EstadoProceso(), nullptr);
+    Unload();
+    EXPECT_EQ(EstadoProceso(), nullptr);
 }
 
 TEST_P(ModuleBoundary, ASecondLoadReplacesTheFirstSet) {
