@@ -197,7 +197,6 @@ private:
     QString FStFormatoFecha;
     QString FStFormatoSesion;
     QString FNameOwner;
-    quint16 FConsultas = 0;
     bool FBoNmContr = false;
     bool FBoBiEmple = false;
     bool gBoPermiteFiltros = false;
