@@ -420,7 +420,11 @@ void TVQBE::StringGrid1DblClick(QObject* Sender) {
     const int fila = grilla->Row();
     if (grilla->Col() == ColExpresion)
         grilla->SetCells(ColExpresion, fila, grilla->Cells(ColExpresion, fila) + grilla->Cells(ColCampo, fila));
+    else if (grilla->Col() == ColTipo && grilla->Cells(ColTipo, fila) == u"D")
+        VsFchQBE->Click();
 }
+
+void TVQBE::VsFchQBEClick(QObject*) { ColocarFecha(VsFchQBE->Fecha()); }
 
 void TVQBE::StringGrid1MouseMove(QObject* Sender, TShiftState, int X, int Y) {
     auto* grilla = qobject_cast<TStringGrid*>(Sender);

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/controls/VsCmCod.h"
+#include "framework/controls/VsFecha.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -67,6 +68,7 @@ class TVQBE : public vcl::TForm {
     Q_PROPERTY(vcl::TSpeedButton* SpdBttnSiguiente MEMBER SpdBttnSiguiente STORED false)
     Q_PROPERTY(vcl::TSpeedButton* SpdBttnBorraConsulta MEMBER SpdBttnBorraConsulta STORED false)
     Q_PROPERTY(vcl::TSpeedButton* SpdBttnNueva MEMBER SpdBttnNueva STORED false)
+    Q_PROPERTY(TVsFecha* VsFchQBE MEMBER VsFchQBE STORED false)
     Q_PROPERTY(vcl::TLabel* LblNada MEMBER LblNada STORED false)
     Q_PROPERTY(vcl::TGroupBox* GrpBxIndicador MEMBER GrpBxIndicador STORED false)
     Q_PROPERTY(vcl::TCheckBox* CBIndActiA MEMBER CBIndActiA STORED false)
@@ -126,6 +128,7 @@ public slots:  // published handlers, bound by name from the resource
     void SetupFechaQBEClick(QObject* Sender);
     void CBAdicContrClick(QObject* Sender);
     void CBAdicEmpleClick(QObject* Sender);
+    void VsFchQBEClick(QObject* Sender);
 
 public:
     vcl::TPageControl* PageControl1 = nullptr;
@@ -149,6 +152,7 @@ public:
     vcl::TSpeedButton* SpdBttnSiguiente = nullptr;
     vcl::TSpeedButton* SpdBttnBorraConsulta = nullptr;
     vcl::TSpeedButton* SpdBttnNueva = nullptr;
+    TVsFecha* VsFchQBE = nullptr;
     vcl::TLabel* LblNada = nullptr;
     vcl::TGroupBox* GrpBxIndicador = nullptr;
     vcl::TCheckBox* CBIndActiA = nullptr;

@@ -1,4 +1,6 @@
+#include "framework/controls/UDateInfo.h"
 #include "framework/controls/UGNDLG.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/Dialogs.h"
 
@@ -383,4 +385,28 @@ TEST_F(QbeDialog, PickedDateUsesTheDialogsFormat) {
         EXPECT_EQ(g->Cells(1, 3), u"between '2023-02-01'"_s);
         return int(mrCancel);
     });
+}
+
+TEST_F(QbeDialog, DoubleClickOnADateRowTypePicksADate) {
+    TLlamada llamada;
+    Llamar(llamada, [this](TVQBE* d) {
+        TStringGrid* g = d->StringGrid1;
+        d->SetupFechaQBEClick(d->FormatoFecha1->Items(6));  // yyyymmdd
+        for (const bool acepta : {true, false}) {
+            Dialogs->Answer([acepta](const TDialogCall& Call) {
+                auto* calendario = qobject_cast<TVelkorDate*>(Call.Subject);
+                EXPECT_NE(calendario, nullptr);
+                calendario->MnthClndrVelkor->SetDate(EncodeDate(2023, 2, 1));
+                return int(acepta ? mrOk : mrCancel);
+            });
+            g->SetRow(3);
+            g->SetCol(2);
+            d->StringGrid1DblClick(g);
+            EXPECT_EQ(g->Cells(1, 3), u"20230201"_s) << acepta;  // a cancelled pick changes nothing
+        }
+        g->SetRow(1);  // not a date row: no calendar
+        d->StringGrid1DblClick(g);
+        return int(mrCancel);
+    });
+    EXPECT_EQ(Dialogs->Calls().size(), 3);
 }
