@@ -237,6 +237,7 @@ private:
     void ActualizarIconoNotas();
     void ColorearPie();
     void CargarVariablesProceso();
+    void InicializarLenguaje();
     void RestaurarPie();
     QString TituloForma() const;
 };

@@ -120,6 +120,24 @@ int Bind(sqlite3_stmt* S, int k, const Variant& V) {
     return BindText(S, k, V.AsString());
 }
 
+// UPPER of a number is the number itself, as the servers that convert implicitly compare it
+// (UPPER(COD_EMPR) = :PSM_COD_EMPR); texts get ASCII upper case like the built-in function.
+void UpperFunction(sqlite3_context* Context, int, sqlite3_value** Argv) {
+    switch (sqlite3_value_type(Argv[0])) {
+        case SQLITE_NULL:
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            sqlite3_result_value(Context, Argv[0]);
+            return;
+        default: break;
+    }
+    const auto* text = sqlite3_value_text(Argv[0]);
+    QByteArray upper(reinterpret_cast<const char*>(text), sqlite3_value_bytes(Argv[0]));
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    sqlite3_result_text(Context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 void TSqliteConnection::TFinalizer::operator()(sqlite3_stmt* Statement) const { sqlite3_finalize(Statement); }
@@ -135,6 +153,8 @@ TSqliteConnection::TSqliteConnection(const QString& FileName) {
     }
     sqlite3_busy_timeout(FDb, BusyTimeoutMs);
     sqlite3_extended_result_codes(FDb, 1);
+    sqlite3_create_function(FDb, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, UpperFunction, nullptr,
+                            nullptr);
     ExecControl(u"PRAGMA journal_mode=WAL"_s);
 }
 
