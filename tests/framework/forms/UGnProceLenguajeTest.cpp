@@ -4,9 +4,8 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Fields.h"
-#include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/Dialogs.h"
-#include "suite/libs/VMaParams/VMaParams.h"
+#include "tests/framework/forms/HostSession.h"
 #include "tests/framework/forms/TranslationPeers.h"
 #include "tests/support/AppServerFixture.h"
 #include "tests/support/EngineTest.h"
@@ -30,16 +29,7 @@ protected:
         FEnglish = Endpoint(FService.Start(u"127.0.0.1"_s, 0));
         FSql->Exec(u"UPDATE GN_EMPRE SET COD_LANG = NULL WHERE COD_EMPR = 1"_s);
         FSql->Exec(u"UPDATE GN_EMPRE SET COD_LANG = 2 WHERE COD_EMPR = 2"_s);
-        Application->OnException.Clear();
-        SetParams(u"");
-        gStNombProg = u"VNmVolan"_s;
-        gStServidor.clear();
-        gStDatoLogin2Host = u"dato2"_s;
-        gStFiltroInicial.clear();
-        gStServerGUID = QString::fromLatin1(AppServerClassID);
-        gStServerName = QString::fromLatin1(AppServerProgID);
-        gStFechaCliente = u"05/03/2026"_s;
-        FormatSettings().ShortDateFormat = u"dd/mm/yyyy"_s;
+        ValoresDelHost();
         gStUsuarioHost = u"NOMINA"_s;
         gStEmprTipoPerm = u"1CSSNNNNNNN"_s;
         gStTipoConexion = u"DCOM"_s;

@@ -3,6 +3,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/Dialogs.h"
 #include "suite/libs/VMaParams/VMaParams.h"
+#include "tests/framework/forms/HostSession.h"
 #include "tests/support/AppServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -47,19 +48,7 @@ protected:
         AppServer::SetUp();
         if (IsSkipped()) return;
         FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + u"/config"_s).toUtf8());
-        Application->OnException.Clear();
-        Application->OnHint.Clear();
-        SetParams(u"");
-        gStNombProg = u"VNmVolan"_s;
-        gStServidor.clear();
-        gStDatoLogin2Host = u"dato2"_s;
-        gStFiltroInicial.clear();
-        gStServerGUID = QString::fromLatin1(AppServerClassID);
-        gStServerName = QString::fromLatin1(AppServerProgID);
-        gStServerGUIDNet = QString::fromLatin1(AppServerClassIDNet);
-        gStServerNameNet = QString::fromLatin1(AppServerProgIDNet);
-        gStFechaCliente = u"05/03/2026"_s;
-        FormatSettings().ShortDateFormat = u"dd/mm/yyyy"_s;
+        ValoresDelHost();
         Usuario(u"NOMINA"_s, u"1CSSNNNNNNN"_s);
     }
 
