@@ -8,6 +8,7 @@
 #include "platform/vcl/ExtCtrls.h"
 
 #include <QFontMetrics>
+#include <QUrl>
 #include <algorithm>
 
 using namespace vcl;
@@ -23,6 +24,13 @@ const TClassRegistration<TFrmCliAncestro> Registration(u":/framework/forms/UCliA
 [[noreturn]] void ListIndexError(int Index) { throw EListError(u"List index out of bounds (%1)"_s.arg(Index)); }
 
 QString RegistryName(const QString& Name) { return UpperCase(Trim(Name)); }
+
+// A service address read from the database is used only as a web address with a host.
+bool EsDireccionWeb(const QString& Direccion) {
+    const QUrl url(Direccion, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http"_s || scheme == u"https"_s) && !url.host().isEmpty();
+}
 
 }  // namespace
 
@@ -405,7 +413,7 @@ QString TFrmCliAncestro::DireccionServicio(TClientDataSet* pCdsTemporal) {
 
 void TFrmCliAncestro::CargarLenguaje(TClientDataSet* pCdsTemporal, qint16 pSmCodLang, const QString& pStNombProg) {
     const QString direccion = DireccionServicio(pCdsTemporal);
-    if (pSmCodLang <= 0 || direccion.isEmpty())
+    if (pSmCodLang <= 0 || !EsDireccionWeb(direccion))
         return;
     auto* registrado = gLstComponentes ? qobject_cast<TVLngDefi*>(gLstComponentes->ItemByName(u"VLngDefiVelkor"_s))
                                        : nullptr;

@@ -104,6 +104,8 @@ TEST_P(CambioEmpresa, NothingChangesWhenNoTranslationArrives) {
         {"fault", {fault.URL()}, "2"},
         {"unreachable", {ClosedURL()}, "2"},
         {"no address", {u" "_s}, "2"},
+        {"not a web address", {u"file:///etc/hostname"_s}, "2"},
+        {"no host", {u"http:///SVWsIdrel.svc/soap"_s}, "2"},
         {"language 0", {FEnglish}, "0"},
         {"no language", {FEnglish}, "NULL"},
     };
