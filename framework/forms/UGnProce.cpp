@@ -1,5 +1,7 @@
 #include "framework/forms/UGnProce.h"
 
+#include "framework/forms/UDlgMarcavar.h"
+#include "framework/forms/UGnAcerc.h"
 #include "framework/forms/UVLngDefi.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Formats.h"
@@ -85,6 +87,11 @@ const Variant& Elemento(const Variant& DataOut, int Index) {
         throw Exception(u"Error al iniciar sesión: la respuesta del servidor está incompleta."_s);
     return DataOut[Index];
 }
+
+// Puts the default cursor back however the handler ends.
+struct TRestaurarCursor {
+    ~TRestaurarCursor() { Screen->SetCursor(crDefault); }
+};
 
 bool TieneElemento(const Variant& DataOut, int Index) { return VarIsArray(DataOut) && VarArrayHighBound(DataOut) >= Index; }
 
@@ -507,12 +514,25 @@ void TFrmFormaProcesos::ActualizarIconoNotas() {
 
 void TFrmFormaProcesos::NotasVelkorClick(QObject*) { ActualizarIconoNotas(); }
 
+void TFrmFormaProcesos::ImgVelkoRClick(QObject*) {
+    const TRestaurarCursor restaurar;
+    std::unique_ptr<TFrmGnAcerc> acerca(CreateForm<TFrmGnAcerc>(this));
+    acerca->PGn_Acercade(TituloForma(), gStNombProg, gStFechaCliente, gStVersionCliente, gStSvrDate, gStSvrVersion);
+    acerca->ShowModal();
+}
+
+void TFrmFormaProcesos::MnuIGnMarcvClick(QObject*) {
+    if (!gLstVarProceso || gLstVarProceso->Count() == 0)
+        return;
+    std::unique_ptr<TDlgMarcavar> dialogo(new TDlgMarcavar(this, DCOMCnction, gLstVarProceso.get()));
+    dialogo->AfterConstruction();
+    dialogo->ShowModal();
+}
+
 void TFrmFormaProcesos::BitBtnCancelaClick(QObject*) { Close(); }
 
 void TFrmFormaProcesos::AppException(QObject*, Exception* E) {
-    struct TRestaurarCursor {
-        ~TRestaurarCursor() { Screen->SetCursor(crDefault); }
-    } restaurar;
+    const TRestaurarCursor restaurar;
     if (!gHVMaError) {
         gHVMaError = LoadLibrary(u"VMaError.dll"_s);
         if (!gHVMaError)

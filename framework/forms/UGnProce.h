@@ -211,6 +211,8 @@ public slots:  // published handlers, bound by name from resources
     void FormResize(QObject* Sender);
     void cmbEmpresaChange(QObject* Sender);
     void NotasVelkorClick(QObject* Sender);
+    void ImgVelkoRClick(QObject* Sender);
+    void MnuIGnMarcvClick(QObject* Sender);
     void BitBtnCancelaClick(QObject* Sender);
     void AppException(QObject* Sender, vcl::Exception* E);
     void MostrarAyuda(QObject* Sender);

@@ -1,5 +1,6 @@
 #include "modules/payslip/CNmVolan.h"
 
+#include "framework/data/UEstProc.h"
 #include "framework/data/UGnLibre.h"
 #include "framework/forms/UGnProce.h"
 #include "modules/payslip/DNmVolan.h"
@@ -96,6 +97,7 @@ void Liberar(T*& Referencia) {
 }
 
 void DescargarModulo() {
+    LiberarEstado();  // it points at the main form's gauge and labels
     Liberar(FrmMoneda);
     Liberar(FrmNmMsjInst);
     if (FrmNmRDesp)

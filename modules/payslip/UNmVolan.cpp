@@ -10,9 +10,7 @@ namespace {
 const vcl::TClassRegistration<TFrmNmRDesp> Registration(u":/modules/payslip/UNmVolan.vfm"_s);
 }
 
-void TFrmNmRDesp::CambiarAltura(int Alto) { Constraints()->SetMaxHeight(Alto - 18); }
-
-void TFrmNmRDesp::CambiarTamano(int Alto, int Ancho) {
-    Constraints()->SetMaxHeight(Alto - 18);
-    Constraints()->SetMaxWidth(Ancho - 2);
+void TFrmNmRDesp::FormCreate(QObject* Sender) {
+    gStNombProg = u"VNmVolan"_s;
+    TFrmFormaProcesos::FormCreate(Sender);
 }

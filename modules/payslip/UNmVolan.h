@@ -1,15 +1,15 @@
 #pragma once
-#include "platform/vcl/Forms.h"
+#include "framework/forms/UGnProce.h"
 
 // The module's main form, embedded in the host's window.
-class TFrmNmRDesp : public vcl::TForm {
+class TFrmNmRDesp : public TFrmFormaProcesos {
     Q_OBJECT
 public:
-    using TForm::TForm;
+    using TFrmFormaProcesos::TFrmFormaProcesos;
 
-    // The host's area changed: the form may grow to it, less its frame.
-    void CambiarAltura(int Alto);
-    void CambiarTamano(int Alto, int Ancho);
+public slots:  // published handlers, bound by name from resources
+    // Bound in place of the ancestor's show handler: names the program, then runs the start-up.
+    void FormCreate(QObject* Sender);
 };
 
 extern TFrmNmRDesp* FrmNmRDesp;

@@ -39,10 +39,16 @@ void TColumnTitle::SetCaption(const QString& Value) {
     FColumn->TitleChanged();
 }
 
+void TColumnTitle::SetAlignment(TAlignment Value) {
+    FAlignment = Value;
+    FColumn->TitleChanged();
+}
+
 void TColumnTitle::Assign(TPersistent* Source) {
     if (auto* other = qobject_cast<TColumnTitle*>(Source)) {
         FCaption = other->FCaption;
         FCaptionSet = other->FCaptionSet;
+        FAlignment = other->FAlignment;
         FColumn->TitleChanged();
         return;
     }
@@ -216,6 +222,11 @@ TDBGrid::TDBGrid(TComponent* AOwner)
             return const_cast<TColumn*>(column)->Title()->Caption();
         TField* field = FModel->Fields().value(Column);
         return field ? field->DisplayLabel() : QString();
+    };
+    FModel->TitleAlignment = [this](int Column) {
+        const TColumn* column = ColumnOf(Column);
+        const TAlignment alignment = column ? const_cast<TColumn*>(column)->Title()->Alignment() : taLeftJustify;
+        return alignment == taCenter ? Qt::AlignHCenter : alignment == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
     };
     FModel->CanEdit = [this](int Column) { return CanEditColumn(Column); };
     FModel->SetText = [this](int Row, int Column, const QString& Text) { return SetCellText(Row, Column, Text); };

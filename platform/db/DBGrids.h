@@ -32,6 +32,7 @@ class TColumnTitle : public TPersistent {
     Q_OBJECT
     // Only a caption of its own is stored.
     Q_PROPERTY(QString Caption READ StoredCaption WRITE SetCaption)
+    Q_PROPERTY(vcl::Controls::TAlignment Alignment READ Alignment WRITE SetAlignment)
 
 public:
     explicit TColumnTitle(class TColumn* Column) : FColumn(Column) {}
@@ -39,12 +40,15 @@ public:
     QString Caption() const;
     const QString& StoredCaption() const { return FCaption; }
     void SetCaption(const QString& Value);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
     void Assign(TPersistent* Source) override;
 
 private:
     TColumn* FColumn;
     QString FCaption;
     bool FCaptionSet = false;
+    TAlignment FAlignment = taLeftJustify;
 };
 
 // One column of a grid: the field it shows, by name, its title, width and button.

@@ -91,6 +91,9 @@ QVariant TDataSetModel::data(const QModelIndex& Index, int Role) const {
 }
 
 QVariant TDataSetModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+    if (Orientation == Qt::Horizontal && Role == Qt::TextAlignmentRole && TitleAlignment && Section >= 0
+        && Section < FFields.size())
+        return QVariant::fromValue(Qt::AlignVCenter | TitleAlignment(Section));
     if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole || Section < 0 || Section >= FFields.size())
         return QAbstractTableModel::headerData(Section, Orientation, Role);
     if (Title)

@@ -14,6 +14,7 @@ namespace vcl {
 class TDataSetModel : public QAbstractTableModel {
 public:
     using TTitle = std::function<QString(int Column)>;
+    using TTitleAlignment = std::function<Qt::Alignment(int Column)>;
     using TCanEdit = std::function<bool(int Column)>;
     using TSetText = std::function<bool(int Row, int Column, const QString& Text)>;
 
@@ -27,6 +28,7 @@ public:
     // The column titles (the fields' display labels by default), which columns may be edited,
     // and where an edited text goes.
     TTitle Title;
+    TTitleAlignment TitleAlignment;  // left by default
     TCanEdit CanEdit;
     TSetText SetText;
 

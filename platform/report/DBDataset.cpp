@@ -61,7 +61,11 @@ bool TfrxDBDataset::HasField(const QString& Field) const { return Data().FindFie
 
 Variant TfrxDBDataset::Value(const QString& Field) const { return FieldOf(Field).AsVariant(); }
 
-QString TfrxDBDataset::DisplayText(const QString& Field) const { return FieldOf(Field).DisplayText(); }
+// A memo prints its text, not the grid's "(MEMO)".
+QString TfrxDBDataset::DisplayText(const QString& Field) const {
+    const TField& field = FieldOf(Field);
+    return qobject_cast<const TMemoField*>(&field) ? field.AsString() : field.DisplayText();
+}
 
 QByteArray TfrxDBDataset::BlobValue(const QString& Field) const {
     TField& field = FieldOf(Field);

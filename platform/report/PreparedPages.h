@@ -31,7 +31,7 @@ struct TfrxPreparedFrame {
     bool Top = false;
     bool Right = false;
     bool Bottom = false;
-    TfrxColor Color = clBlack;
+    TfrxColor Color = vcl::clBlack;
     float Width = 1.0f;
 
     bool Any() const { return Left || Top || Right || Bottom; }
@@ -42,8 +42,8 @@ struct TfrxPreparedText {
     QRectF Rect;
     QString Text;  // lines end at CR, LF or CR LF
     TfrxFont Font;
-    TfrxColor Color = clBlack;
-    TfrxColor FillColor = clNone;
+    TfrxColor Color = vcl::clBlack;
+    TfrxColor FillColor = vcl::clNone;
     TfrxPreparedFrame Frame;
     TfrxHAlign HAlign = TfrxHAlign::haLeft;
     TfrxVAlign VAlign = TfrxVAlign::vaTop;
@@ -57,14 +57,14 @@ struct TfrxPreparedText {
 struct TfrxPreparedLine {
     QPointF From;
     QPointF To;
-    TfrxColor Color = clBlack;
+    TfrxColor Color = vcl::clBlack;
     float Width = 1.0f;
 };
 
 struct TfrxPreparedRect {
     QRectF Rect;
-    TfrxColor Color = clBlack;  // the outline
-    TfrxColor FillColor = clNone;
+    TfrxColor Color = vcl::clBlack;  // the outline
+    TfrxColor FillColor = vcl::clNone;
     float Width = 1.0f;
 };
 

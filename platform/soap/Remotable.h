@@ -58,6 +58,35 @@ public:
     }
 };
 
+// A property of a remotable type: assigning it stores the value and sets its _Specified flag,
+// so that only assigned properties are written.
+#define VCL_REMOTABLE_PROPERTY(Type, Name)                  \
+public:                                                     \
+    const Type& Name() const { return F##Name; }            \
+    void Set##Name(const Type& Value) {                     \
+        F##Name = Value;                                    \
+        F##Name##_Specified = true;                         \
+    }                                                       \
+    bool Name##_Specified() const { return F##Name##_Specified; } \
+                                                            \
+private:                                                    \
+    Type F##Name{};                                         \
+    bool F##Name##_Specified = false;
+
+// An owned object property: the remotable object frees it.
+#define VCL_REMOTABLE_OBJECT(Type, Name)                    \
+public:                                                     \
+    Type* Name() const { return F##Name.get(); }            \
+    void Set##Name(std::unique_ptr<Type> Value) {           \
+        F##Name = std::move(Value);                         \
+        F##Name##_Specified = true;                         \
+    }                                                       \
+    bool Name##_Specified() const { return F##Name##_Specified; } \
+                                                            \
+private:                                                    \
+    std::unique_ptr<Type> F##Name;                          \
+    bool F##Name##_Specified = false;
+
 // The root of every type that travels in SOAP messages.
 class TRemotable {
 public:

@@ -15,6 +15,40 @@ namespace {
 
 constexpr int BusyTimeoutMs = 15000;
 
+// CHR(n): the character of code point n, as the other engines spell it (SQLite calls it CHAR).
+void ChrFunction(sqlite3_context* Context, int, sqlite3_value** Args) {
+    if (sqlite3_value_type(Args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(Context);
+        return;
+    }
+    const sqlite3_int64 code = sqlite3_value_int64(Args[0]);
+    if (code < 0 || code > 0x10FFFF) {
+        sqlite3_result_error(Context, "CHR: code point out of range", -1);
+        return;
+    }
+    const char32_t character = char32_t(code);
+    const QByteArray text = QString::fromUcs4(&character, 1).toUtf8();
+    sqlite3_result_text(Context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+// UPPER of a number is the number itself, as the servers that convert implicitly compare it
+// (UPPER(COD_EMPR) = :PSM_COD_EMPR); texts get ASCII upper case like the built-in function.
+void UpperFunction(sqlite3_context* Context, int, sqlite3_value** Args) {
+    switch (sqlite3_value_type(Args[0])) {
+        case SQLITE_NULL:
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            sqlite3_result_value(Context, Args[0]);
+            return;
+        default: break;
+    }
+    const auto* text = sqlite3_value_text(Args[0]);
+    QByteArray upper(reinterpret_cast<const char*>(text), sqlite3_value_bytes(Args[0]));
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    sqlite3_result_text(Context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
 // Column type from the declared type, by the same words SQLite uses for its affinities.
 TSqlColumn DeclaredColumn(const char* Name, const char* DeclType) {
     TSqlColumn column{QString::fromUtf8(Name), TSqlFieldType::Unknown, 0};
@@ -120,24 +154,6 @@ int Bind(sqlite3_stmt* S, int k, const Variant& V) {
     return BindText(S, k, V.AsString());
 }
 
-// UPPER of a number is the number itself, as the servers that convert implicitly compare it
-// (UPPER(COD_EMPR) = :PSM_COD_EMPR); texts get ASCII upper case like the built-in function.
-void UpperFunction(sqlite3_context* Context, int, sqlite3_value** Argv) {
-    switch (sqlite3_value_type(Argv[0])) {
-        case SQLITE_NULL:
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT:
-            sqlite3_result_value(Context, Argv[0]);
-            return;
-        default: break;
-    }
-    const auto* text = sqlite3_value_text(Argv[0]);
-    QByteArray upper(reinterpret_cast<const char*>(text), sqlite3_value_bytes(Argv[0]));
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    sqlite3_result_text(Context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
-}
-
 }  // namespace
 
 void TSqliteConnection::TFinalizer::operator()(sqlite3_stmt* Statement) const { sqlite3_finalize(Statement); }
@@ -155,6 +171,7 @@ TSqliteConnection::TSqliteConnection(const QString& FileName) {
     sqlite3_extended_result_codes(FDb, 1);
     sqlite3_create_function(FDb, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, UpperFunction, nullptr,
                             nullptr);
+    sqlite3_create_function(FDb, "CHR", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ChrFunction, nullptr, nullptr);
     ExecControl(u"PRAGMA journal_mode=WAL"_s);
 }
 

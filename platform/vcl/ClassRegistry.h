@@ -23,11 +23,17 @@ void UnRegisterComponentClass(const QMetaObject* Meta);
 const TComponentClass* FindComponentClass(const QString& ClassName);
 const TComponentClass* FindComponentClass(const QMetaObject* Meta);
 
+// A class without a constructor from its owner alone names the factory the reader uses.
+template <class T>
+bool RegisterClass(const QString& Resource, std::function<TComponent*(TComponent* AOwner)> Create) {
+    const QString name = QString::fromLatin1(T::staticMetaObject.className());
+    return RegisterComponentClass({name.mid(name.lastIndexOf(u':') + 1), &T::staticMetaObject, std::move(Create),
+                                   Resource});
+}
+
 template <class T>
 bool RegisterClass(const QString& Resource = {}) {
-    const QString name = QString::fromLatin1(T::staticMetaObject.className());
-    return RegisterComponentClass({name.mid(name.lastIndexOf(u':') + 1), &T::staticMetaObject,
-                                   [](TComponent* AOwner) -> TComponent* { return new T(AOwner); }, Resource});
+    return RegisterClass<T>(Resource, [](TComponent* AOwner) -> TComponent* { return new T(AOwner); });
 }
 
 // Keeps T registered while it lives: a library that can be unloaded holds one per class, so the
@@ -36,6 +42,8 @@ template <class T>
 class TClassRegistration {
 public:
     explicit TClassRegistration(const QString& Resource = {}) : FRegistered(RegisterClass<T>(Resource)) {}
+    TClassRegistration(const QString& Resource, std::function<TComponent*(TComponent* AOwner)> Create)
+        : FRegistered(RegisterClass<T>(Resource, std::move(Create))) {}
     ~TClassRegistration() {
         if (FRegistered)
             UnRegisterComponentClass(&T::staticMetaObject);

@@ -158,9 +158,13 @@ private:
         Insert("GN_MARCV", {{u"EMP_VARI"_s, 0}, {u"PAI_VARI"_s, 1}, {u"COD_VARI"_s, u"SMMLV"_s},
                             {u"DES_VARI"_s, u"Salario mínimo mensual legal vigente"_s},
                             {u"VAL_VARI"_s, QString::number(MinimumWage, 'f', 0)}});
-        Insert("GN_MARCV", {{u"EMP_VARI"_s, 0}, {u"PAI_VARI"_s, 1}, {u"COD_VARI"_s, u"AUXTRANS"_s},
+        // Company or country 0: every one; the second company has a transport aid of its own too.
+        Insert("GN_MARCV", {{u"EMP_VARI"_s, 0}, {u"PAI_VARI"_s, 0}, {u"COD_VARI"_s, u"AUXTRANS"_s},
                             {u"DES_VARI"_s, u"Auxilio de transporte mensual"_s},
                             {u"VAL_VARI"_s, QString::number(TransportAid, 'f', 0)}});
+        Insert("GN_MARCV", {{u"EMP_VARI"_s, 2}, {u"PAI_VARI"_s, 1}, {u"COD_VARI"_s, u"AUXTRANS"_s},
+                            {u"DES_VARI"_s, u"Auxilio de transporte pactado en convención"_s},
+                            {u"VAL_VARI"_s, QString::number(TransportAid + 38000, 'f', 0)}});
     }
 
     void Places() {

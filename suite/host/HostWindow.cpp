@@ -21,9 +21,13 @@ THostWindow::~THostWindow() { UnloadModule(); }
 
 bool THostWindow::LoadModule() {
     try {
-        WriteLaunchToken();
         FModule = std::make_unique<TModuleLibrary>(FSettings.Module);
-        const std::intptr_t handle = FModule->Load(FSettings.Sesion);
+        // The menu token is the first login value unless the settings give one.
+        std::array<QString, 9> sesion = FSettings.Sesion;
+        const QString token = LaunchMenuSession(sesion[3], sesion[4]);
+        if (sesion[2].isEmpty())
+            sesion[2] = token;
+        const std::intptr_t handle = FModule->Load(sesion);
         FForm = handle ? QWidget::find(WId(handle)) : nullptr;
         if (!FForm)
             throw vcl::Exception(u"The module did not start: it answered no window"_s);

@@ -14,8 +14,8 @@ public:
     explicit THostWindow(const THostSettings& Settings);
     ~THostWindow() override;
 
-    // Writes the launch token, loads the module and embeds its main form; reports a failure and
-    // answers false.
+    // Loads the module library, starts a menu session and writes its launch token, starts the
+    // module and embeds its main form; reports a failure and answers false.
     bool LoadModule();
     // Unloads the module and then its library; nothing when none is loaded.
     void UnloadModule();

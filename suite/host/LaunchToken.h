@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
 
-// The one-shot menu-launch token: a fresh random text in the current user's registry value
-// CusVerV under RaDizUduzOda and in the VMaParams hand-over, which the launched module reads
-// and blanks. Never logged or shown.
-QString WriteLaunchToken();
+// Starts a menu session of User on the application server at Computer and writes its token, the
+// one-shot menu-launch token, in the current user's registry value CusVerV under RaDizUduzOda and
+// in the VMaParams hand-over, which the launched module reads and blanks. Answers the token, which
+// is also the first login value the host passes. Never logged or shown. Raises vcl::Exception
+// when the server refuses.
+QString LaunchMenuSession(const QString& Computer, const QString& User);

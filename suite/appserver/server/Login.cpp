@@ -40,16 +40,24 @@ TMenuSession InsertSession(TSqlConnection& Db, const QString& User, int Minutes)
     }
 }
 
-// The session of a menu token, when it is there and not expired.
-std::optional<qint32> MenuSession(TSqlConnection& Db, const QString& Token, const QString& User) {
+// The session of a menu token, when it is there and not expired. A start-up (eight values) takes
+// the token for its program and finds it no more; the worker of that program (nine values) logs
+// in with it all the same.
+std::optional<qint32> MenuSession(TSqlConnection& Db, const QString& Token, const QString& User,
+                                  const QString& Program, bool Worker) {
     if (Trim(Token).isEmpty()) return std::nullopt;
     const TSqlResult r = Db.Query(
-        u"SELECT RMT_SESI, FEC_VENC FROM GN_SESIO WHERE TOK_SESI = :TOK AND UPPER(COD_USUA) = UPPER(:USUA)"_s,
+        u"SELECT RMT_SESI, FEC_VENC, PRG_SESI FROM GN_SESIO WHERE TOK_SESI = :TOK AND UPPER(COD_USUA) = UPPER(:USUA)"_s,
         {{u"TOK"_s, Trim(Token)}, {u"USUA"_s, Trim(User)}});
     if (r.Rows.empty()) return std::nullopt;
     const Variant& expires = r.Rows[0][1];
     if (!VarIsNull(expires) && expires.AsDate() < Now()) return std::nullopt;
-    return r.Rows[0][0].AsInteger();
+    const qint32 id = r.Rows[0][0].AsInteger();
+    const QString taker = Trim(VarToStr(r.Rows[0][2]));
+    if (Worker) return SameText(taker, Program) ? std::optional(id) : std::nullopt;
+    if (!taker.isEmpty()) return std::nullopt;
+    Db.Exec(u"UPDATE GN_SESIO SET PRG_SESI = :PROG WHERE RMT_SESI = :ID"_s, {{u"PROG"_s, Program}, {u"ID"_s, id}});
+    return id;
 }
 
 QString DatabaseName(TSqlConnection& Db) {
@@ -98,7 +106,8 @@ int ProgramLogin(TSqlConnection& Db, const TRemoteArray& In, Variant& Out, TServ
         if (row[0].AsInteger() == company) flags = Trim(VarToStr(row[2])).leftJustified(9, u'N');
     }
 
-    const std::optional<qint32> menu = MenuSession(Db, token, user);
+    const QString takenBy = Trim(programRow.Rows[0][0].AsString());
+    const std::optional<qint32> menu = MenuSession(Db, token, user, takenBy, In.Count() == 9);
     const qint32 sessionID = menu ? *menu : InsertSession(Db, user, FallbackSessionMinutes).SessionID;
 
     Out = VarArrayOf({
@@ -123,7 +132,7 @@ int ProgramLogin(TSqlConnection& Db, const TRemoteArray& In, Variant& Out, TServ
     Session.LoggedIn = true;
     Session.User = Trim(userRow.Rows[0][0].AsString());
     Session.UserType = userType;
-    Session.Program = Trim(programRow.Rows[0][0].AsString());
+    Session.Program = takenBy;
     Session.ClientIP = In.Text(6);
     Session.Company = company;
     Session.SessionID = sessionID;

@@ -27,8 +27,8 @@ QString EngineName(vcl::TSqlConnection& Db);
 
 // Checks the login array (8 values, 9 from a worker) against GN_USUAR, the program and the
 // company rights, fills the 16-value answer and opens the session. Answers 0, or 2 when the
-// menu session of element 0 is unknown or expired (the answer is complete all the same, with a
-// session of its own). Raises ERemoteCallError for an answer 1.
+// menu session of element 0 is unknown, expired or already taken by a start-up (the answer is
+// complete all the same, with a session of its own). Raises ERemoteCallError for an answer 1.
 int ProgramLogin(vcl::TSqlConnection& Db, const TRemoteArray& In, vcl::Variant& Out, TServerSession& Session);
 
 // A menu session for a user, valid for Minutes: its token (element 0 of a login) and its id.

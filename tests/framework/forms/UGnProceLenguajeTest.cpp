@@ -4,10 +4,8 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Fields.h"
-#include "platform/vcl/Dialogs.h"
-#include "tests/framework/forms/HostSession.h"
 #include "tests/framework/forms/TranslationPeers.h"
-#include "tests/support/AppServerFixture.h"
+#include "tests/framework/forms/FormaProcesosFixture.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -17,23 +15,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A started process form for the payroll clerk, against the demo database whose company 1 has
-// no language and company 2 English; GN_WEBSE holds the addresses each test gives. Beside the
-// form, a data module of the application with a dataset of employees.
-class CambioEmpresa : public AppServer {
+// The process form of the payroll clerk on the demo database whose company 1 has no language and
+// company 2 English; GN_WEBSE holds the addresses each test gives. Beside the form, a data module
+// of the application with a dataset of employees.
+class CambioEmpresa : public FormaProcesos {
 protected:
     void SetUp() override {
-        AppServer::SetUp();
+        FormaProcesos::SetUp();
         if (IsSkipped()) return;
-        FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + u"/config"_s).toUtf8());
         FEnglish = Endpoint(FService.Start(u"127.0.0.1"_s, 0));
         FSql->Exec(u"UPDATE GN_EMPRE SET COD_LANG = NULL WHERE COD_EMPR = 1"_s);
         FSql->Exec(u"UPDATE GN_EMPRE SET COD_LANG = 2 WHERE COD_EMPR = 2"_s);
-        ValoresDelHost();
-        gStUsuarioHost = u"NOMINA"_s;
-        gStEmprTipoPerm = u"1CSSNNNNNNN"_s;
-        gStTipoConexion = u"DCOM"_s;
-        gStDatoLogin0 = MenuToken(FConnection, u"NOMINA"_s);
         FModule = new TDataModule(Application);
         auto* cds = new TClientDataSet(FModule);
         FCampo = new TStringField(FModule);
@@ -44,9 +36,8 @@ protected:
     }
 
     void TearDown() override {
-        FForm.reset();
+        FormaProcesos::TearDown();
         delete FModule;
-        Application->OnException.Clear();
     }
 
     void Direcciones(const QStringList& URLs) {
@@ -55,8 +46,6 @@ protected:
             FSql->Exec(u"INSERT INTO GN_WEBSE (COD_WEBS, TIP_SERV, WES_URLU) VALUES (:C, 'EML', :U)"_s,
                        {{u"C"_s, i + 1}, {u"U"_s, URLs[i]}});
     }
-
-    void Start() { FForm.reset(CreateForm<TFrmFormaProcesos>(nullptr)); }
 
     void Empresa(int Index) {
         FForm->cmbEmpresa->SetItemIndex(Index);
@@ -67,9 +56,6 @@ protected:
 
     TranslationServer FService{TranslationDictionary::Demo()};
     QString FEnglish;
-    TScriptedDialogsScope FDialogs;
-    std::optional<ScopedEnv> FConfig;
-    std::unique_ptr<TFrmFormaProcesos> FForm;
     TDataModule* FModule = nullptr;
     TField* FCampo = nullptr;
 };
@@ -83,7 +69,7 @@ TEST_P(CambioEmpresa, TranslatesTheFormAndTheDataModules) {
     EXPECT_EQ(FForm->BitBtnAcepta->Caption(), u"&OK"_s);
     EXPECT_EQ(FForm->BitBtnAcepta->Hint(), u"Aceptar proceso"_s);
     EXPECT_EQ(FCampo->DisplayLabel(), u"Employee code"_s);
-    EXPECT_EQ(FDialogs->Calls().size(), 0u);
+    EXPECT_EQ(Mensajes(), "");
 
     // A service that fails later leaves the text and the screens as they were.
     const QString before = JsonText();
@@ -112,13 +98,14 @@ TEST_P(CambioEmpresa, NothingChangesWhenNoTranslationArrives) {
     for (const auto& c : cases) {
         Direcciones(c.urls);
         FSql->Exec(u"UPDATE GN_EMPRE SET COD_LANG = "_s + QString::fromUtf8(c.language) + u" WHERE COD_EMPR = 2"_s);
+        Usuario(u"NOMINA"_s, u"1CSSNNNNNNN"_s);  // a session of its own for each form
         Start();
         Empresa(1);
         EXPECT_EQ(Application->Tag(), 2) << c.what;
         EXPECT_EQ(JsonText(), QString()) << c.what;
         EXPECT_EQ(FForm->BitBtnAcepta->Caption(), u"&Aceptar"_s) << c.what;
         EXPECT_EQ(FCampo->DisplayLabel(), u"Código"_s) << c.what;
-        EXPECT_EQ(FDialogs->Calls().size(), 0u) << c.what;
+        EXPECT_EQ(Mensajes(), "") << c.what;
         FForm.reset();
     }
 }

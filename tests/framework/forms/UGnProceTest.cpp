@@ -1,10 +1,6 @@
 #include "framework/forms/UGnProce.h"
 
-#include "platform/rtl/FormatSettings.h"
-#include "platform/vcl/Dialogs.h"
-#include "suite/libs/VMaParams/VMaParams.h"
-#include "tests/framework/forms/HostSession.h"
-#include "tests/support/AppServerFixture.h"
+#include "tests/framework/forms/FormaProcesosFixture.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -39,44 +35,6 @@ TEST(SesionHilo, IsACopyTakenBeforeTheRun) {
 namespace {
 
 using namespace vcl;
-
-// The demo database behind the stand-in server, a registry of its own, the scripted dialogs and
-// the host's hand-over for a user; Start creates the form, which runs the start-up.
-class FormaProcesos : public AppServer {
-protected:
-    void SetUp() override {
-        AppServer::SetUp();
-        if (IsSkipped()) return;
-        FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + u"/config"_s).toUtf8());
-        ValoresDelHost();
-        Usuario(u"NOMINA"_s, u"1CSSNNNNNNN"_s);
-    }
-
-    void TearDown() override {
-        FForm.reset();
-        Application->OnException.Clear();
-    }
-
-    // The host's user and permission text; a menu session token unless told otherwise.
-    void Usuario(const QString& User, const QString& EmprTipoPerm, bool ConSesion = true) {
-        gStUsuarioHost = User;
-        gStEmprTipoPerm = EmprTipoPerm;
-        gStTipoConexion = u"DCOM"_s;
-        gStDatoLogin0 = ConSesion ? MenuToken(FConnection, User) : QString();
-    }
-
-    void Start() { FForm.reset(CreateForm<TFrmFormaProcesos>(nullptr)); }
-
-    std::string Mensajes() const {
-        QStringList texts;
-        for (const TDialogCall& c : FDialogs->Calls()) texts << c.Text;
-        return texts.join(u" | "_s).toStdString();
-    }
-
-    TScriptedDialogsScope FDialogs;
-    std::optional<ScopedEnv> FConfig;
-    std::unique_ptr<TFrmFormaProcesos> FForm;
-};
 
 TEST_P(FormaProcesos, NormalStartUp) {
     Start();

@@ -1,8 +1,12 @@
 // The module library as the host uses it: loaded with dlopen, called through its C entry points.
+#include "framework/data/UEstProc.h"
 #include "framework/forms/UGnProce.h"
 #include "platform/rtl/WideStrings.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "suite/libs/VMaParams/VMaParams.h"
+#include "tests/support/AppServerFixture.h"
+#include "tests/support/ModuleMainForm.h"
 
 #include <QWidget>
 
@@ -44,11 +48,6 @@ const char16_t* W(const QString& S) { return reinterpret_cast<const char16_t*>(S
 
 using TSesion = std::array<QString, 9>;
 
-TSesion Sesion() {
-    return {u"ignorado"_s, u"DCOM"_s, u"dato0"_s, u"servidor1"_s, u"NOMINA"_s, u"dato2"_s, u"1CSSNNNNNNN"_s, {},
-            u"2.3.1;15/03/2026"_s};
-}
-
 std::intptr_t LoadW(const TSesion& P) {
     return Entry<TLoadW>("VMaLoadDllW")(W(P[0]), W(P[1]), W(P[2]), W(P[3]), W(P[4]), W(P[5]), W(P[6]), W(P[7]), W(P[8]));
 }
@@ -66,13 +65,6 @@ QStringList Owned() {
     return names;
 }
 
-TControl* MainForm() {
-    for (int i = 0; i < Application->ComponentCount(); ++i)
-        if (Application->Components(i)->metaObject()->className() == QByteArrayLiteral("TFrmNmRDesp"))
-            return static_cast<TControl*>(Application->Components(i));
-    return nullptr;
-}
-
 // Tells the order in which the components it watches go.
 class TRegistroBajas : public TComponent {
 public:
@@ -86,22 +78,38 @@ protected:
     }
 };
 
-class ModuleBoundary : public testing::Test {
+// The module starts against the demo database with a menu session of the clerk.
+class ModuleBoundary : public AppServer {
 protected:
-    void SetUp() override { ASSERT_NE(Library(), nullptr) << dlerror(); }
+    void SetUp() override {
+        ASSERT_NE(Library(), nullptr) << dlerror();
+        AppServer::SetUp();
+        if (IsSkipped()) return;
+        FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + u"/config"_s).toUtf8());
+        SetParams(u"");
+        FToken = MenuToken(FConnection, u"NOMINA"_s);
+    }
     void TearDown() override { Unload(); }
+
+    TSesion Sesion() const {
+        return {u"ignorado"_s, u"DCOM"_s, FToken, u"localhost"_s, u"NOMINA"_s, u"dato2"_s, u"1CSSNNNNNNN"_s, {},
+                u"2.3.1;15/03/2026"_s};
+    }
+
     TScriptedDialogsScope Dialogs;
+    std::optional<ScopedEnv> FConfig;
+    QString FToken;
 };
 
 }  // namespace
 
-TEST_F(ModuleBoundary, LoadStoresTheHandOverAndCreatesTheModuleInOrder) {
+TEST_P(ModuleBoundary, LoadStoresTheHandOverAndCreatesTheModuleInOrder) {
     const std::intptr_t handle = LoadW(Sesion());
     ASSERT_NE(handle, 0);
     const std::pair<const QString*, QString> stored[] = {
         {&gStTipoConexion, u"DCOM"_s},
-        {&gStDatoLogin0, u"dato0"_s},
-        {&gStServidor, u"servidor1"_s},
+        {&gStDatoLogin0, FToken},
+        {&gStServidor, u"localhost"_s},
         {&gStUsuarioHost, u"NOMINA"_s},
         {&gStDatoLogin2Host, u"dato2"_s},
         {&gStEmprTipoPerm, u"1CSSNNNNNNN"_s},
@@ -118,15 +126,16 @@ TEST_F(ModuleBoundary, LoadStoresTheHandOverAndCreatesTheModuleInOrder) {
 
     // The handle is the main form's window, shown, as the resource lays it out.
     QWidget* window = QWidget::find(WId(handle));
-    ASSERT_NE(MainForm(), nullptr);
-    EXPECT_EQ(window, MainForm()->Widget());
+    ASSERT_NE(ModuleMainForm(), nullptr);
+    EXPECT_EQ(window, ModuleMainForm()->Widget());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), u"GESTION ADMON. DE REC. HUMANOS - Nómina - Reporte Desprendibles Nómina Rivamar"_s);
-    EXPECT_EQ(window->size(), QSize(671, 670));
+    EXPECT_EQ(ModuleMainForm()->ClientWidth(), 671);
+    EXPECT_EQ(ModuleMainForm()->ClientHeight(), 670);
     EXPECT_TRUE(Dialogs->Calls().isEmpty());
 }
 
-TEST_F(ModuleBoundary, UnloadFreesInItsOrderAndASecondUnloadDoesNothing) {
+TEST_P(ModuleBoundary, UnloadFreesInItsOrderAndASecondUnloadDoesNothing) {
     ASSERT_NE(LoadW(Sesion()), 0);
     TRegistroBajas registro;
     for (int i = 0; i < Application->ComponentCount(); ++i)
@@ -141,7 +150,15 @@ TEST_F(ModuleBoundary, UnloadFreesInItsOrderAndASecondUnloadDoesNothing) {
     EXPECT_EQ(Owned().size(), 5);
 }
 
-TEST_F(ModuleBoundary, ASecondLoadReplacesTheFirstSet) {
+TEST_P(ModuleBoundary, UnloadFreesTheProgressPoller) {
+    ASSERT_NE(LoadW(Sesion()), 0);
+    InicializarEstado(nullptr, 10, nullptr, nullptr, nullptr, nullptr, true);
+    ASSERT_NE(EstadoProceso(), nullptr);
+    Unload();
+    EXPECT_EQ(EstadoProceso(), nullptr);
+}
+
+TEST_P(ModuleBoundary, ASecondLoadReplacesTheFirstSet) {
     ASSERT_NE(LoadW(Sesion()), 0);
     TSesion otra = Sesion();
     otra[3] = u"servidor2"_s;
@@ -150,7 +167,7 @@ TEST_F(ModuleBoundary, ASecondLoadReplacesTheFirstSet) {
     EXPECT_EQ(gStServidor, u"servidor2"_s);
 }
 
-TEST_F(ModuleBoundary, NinthParameterSplitsIntoVersionAndDate) {
+TEST_P(ModuleBoundary, NinthParameterSplitsIntoVersionAndDate) {
     const struct {
         const char16_t* parametro;
         const char16_t* version;
@@ -172,7 +189,7 @@ TEST_F(ModuleBoundary, NinthParameterSplitsIntoVersionAndDate) {
     }
 }
 
-TEST_F(ModuleBoundary, PresetFilterKeepsItsFirstAndCondition) {
+TEST_P(ModuleBoundary, PresetFilterKeepsItsFirstAndCondition) {
     const struct {
         const char16_t* filtro;
         const char16_t* guardado;
@@ -202,7 +219,7 @@ TEST_F(ModuleBoundary, PresetFilterKeepsItsFirstAndCondition) {
     EXPECT_EQ(gLstFiltro->Get(1), u"dos"_s);
 }
 
-TEST_F(ModuleBoundary, FirstParameterChangesNothing) {
+TEST_P(ModuleBoundary, FirstParameterChangesNothing) {
     TSesion p = Sesion();
     p[0] = u"\"AND x\";;"_s;
     ASSERT_NE(LoadW(p), 0);
@@ -210,7 +227,7 @@ TEST_F(ModuleBoundary, FirstParameterChangesNothing) {
     EXPECT_EQ(gStVersionCliente, u"2.3.1"_s);
 }
 
-TEST_F(ModuleBoundary, LoadWithCountedWideStringsCopiesThem) {
+TEST_P(ModuleBoundary, LoadWithCountedWideStringsCopiesThem) {
     TSesion s = Sesion();
     std::array<BSTR, 9> p{};
     for (int i = 0; i < 9; ++i)
@@ -219,11 +236,11 @@ TEST_F(ModuleBoundary, LoadWithCountedWideStringsCopiesThem) {
     for (BSTR b : p)
         SysFreeString(b);  // the caller keeps its strings
     ASSERT_NE(handle, 0);
-    EXPECT_EQ(gStServidor, u"servidor1"_s);
+    EXPECT_EQ(gStServidor, u"localhost"_s);
     EXPECT_EQ(gStVersionCliente, u""_s);  // a null string is the empty text
 }
 
-TEST_F(ModuleBoundary, DotNetServerIdentities) {
+TEST_P(ModuleBoundary, DotNetServerIdentities) {
     const struct {
         const char* name;
         const char16_t* text;
@@ -245,18 +262,18 @@ TEST_F(ModuleBoundary, DotNetServerIdentities) {
     }
 }
 
-TEST_F(ModuleBoundary, SizeExportsSetTheMainFormsMaximum) {
+TEST_P(ModuleBoundary, SizeExportsSetTheMainFormsMaximum) {
     Entry<TAltura>("CambiarAltura")(600);  // before a load: nothing
     Entry<TTamano>("CambiarTamano")(600, 800);
     ASSERT_NE(LoadW(Sesion()), 0);
-    TSizeConstraints* limits = MainForm()->Constraints();
+    TSizeConstraints* limits = ModuleMainForm()->Constraints();
     EXPECT_EQ(limits->MaxHeight(), 0);
     EXPECT_EQ(limits->MaxWidth(), 0);
 
     Entry<TAltura>("CambiarAltura")(600);
     EXPECT_EQ(limits->MaxHeight(), 582);
     EXPECT_EQ(limits->MaxWidth(), 0);
-    EXPECT_EQ(MainForm()->Height(), 582);  // the form shrinks to its limit
+    EXPECT_EQ(ModuleMainForm()->Height(), 582);  // the form shrinks to its limit
 
     Entry<TTamano>("CambiarTamano")(600, 800);
     EXPECT_EQ(limits->MaxHeight(), 582);
@@ -266,7 +283,7 @@ TEST_F(ModuleBoundary, SizeExportsSetTheMainFormsMaximum) {
     Entry<TTamanoW>("CambiarTamanoW")(alto.Data(), ancho.Data());
     EXPECT_EQ(limits->MaxHeight(), 682);
     EXPECT_EQ(limits->MaxWidth(), 498);
-    EXPECT_EQ(MainForm()->Width(), 498);
+    EXPECT_EQ(ModuleMainForm()->Width(), 498);
     EXPECT_TRUE(Dialogs->Calls().isEmpty());
 
     Unload();
@@ -275,13 +292,17 @@ TEST_F(ModuleBoundary, SizeExportsSetTheMainFormsMaximum) {
     EXPECT_TRUE(Dialogs->Calls().isEmpty());
 }
 
-TEST_F(ModuleBoundary, ABadSizeTextIsShownAndChangesNothing) {
+TEST_P(ModuleBoundary, ABadSizeTextIsShownAndChangesNothing) {
     ASSERT_NE(LoadW(Sesion()), 0);
     Entry<TTamano>("CambiarTamano")(600, 800);
     const TCountedText alto(u"700"_s), ancho(u"ancho"_s);
     Entry<TTamanoW>("CambiarTamanoW")(alto.Data(), ancho.Data());
-    EXPECT_EQ(MainForm()->Constraints()->MaxHeight(), 582);
-    EXPECT_EQ(MainForm()->Constraints()->MaxWidth(), 798);
+    EXPECT_EQ(ModuleMainForm()->Constraints()->MaxHeight(), 582);
+    EXPECT_EQ(ModuleMainForm()->Constraints()->MaxWidth(), 798);
     ASSERT_EQ(Dialogs->Calls().size(), 1);
-    EXPECT_EQ(Dialogs->Calls()[0].Text, u"'ancho' is not a valid integer value."_s);
+    // The main form's exception event shows it.
+    EXPECT_EQ(Dialogs->Calls()[0].Text.toStdString(),
+              "Error (Conversión de datos) EConvertError\r\r'ancho' is not a valid integer value");
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ModuleBoundary, ::testing::Values("SQLite"));

@@ -86,6 +86,17 @@ TEST(DBDataset, MasterScrollFiltersTheDetail) {
     EXPECT_THROW(host->Report()->PrepareReport(), Exception);
 }
 
+// A memo field prints its text, not the grid's "(MEMO)".
+TEST(DBDataset, MemoFieldPrintsItsText) {
+    auto host = ReadHost(Text);
+    auto employees = Table({{u"NOMBRE"_s, ftMemo}}, {{u"Ana"_s}});
+    auto concepts = Table({{u"CONCEPTO"_s, ftString}, {u"VALOR"_s, ftInteger}}, {});
+    qobject_cast<TfrxDBDataset*>(host->FindComponent(u"frxDBDatos"_s))->SetDataSet(employees.get());
+    qobject_cast<TfrxDBDataset*>(host->FindComponent(u"frxDBConceptos"_s))->SetDataSet(concepts.get());
+    ASSERT_TRUE(host->Report()->PrepareReport());
+    EXPECT_EQ(PageTexts(host->Report()->PreparedPages().Page(0)), QStringList{u"Ana"_s});
+}
+
 // A picture object shows the bytes of a blob field of the current row: a logo per company, none
 // for a null field, and a clear error for bytes that are no picture.
 TEST(DBDataset, PictureFromABlobField) {

@@ -1,10 +1,6 @@
-#include "framework/forms/UGnProce.h"
-#include "platform/rtl/Registry.h"
 #include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Forms.h"
 #include "suite/host/HostSettings.h"
 #include "suite/host/HostWindow.h"
-#include "suite/libs/VMaParams/VMaParams.h"
 #include "tests/platform/rtl/ScopedEnv.h"
 
 #include <QApplication>
@@ -16,21 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString PendingParams() {
-    BSTR text = nullptr;
-    GetParams(&text);
-    const QString value = vcl::BStrToString(text);
-    SysFreeString(text);
-    return value;
-}
-
-int ModuleObjects() {
-    int n = 0;
-    for (int i = 0; i < vcl::Application->ComponentCount(); ++i)
-        n += QByteArray(vcl::Application->Components(i)->metaObject()->className()).startsWith("TFrm");
-    return n;
-}
 
 class Host : public testing::Test {
 protected:
@@ -69,34 +50,6 @@ TEST_F(Host, SettingsFileThenCommandLine) {
     EXPECT_TRUE(s.Headless);
 
     EXPECT_THROW(Settings({u"--nada"_s}), vcl::Exception);
-}
-
-TEST_F(Host, EmbedsTheModuleAndForwardsItsSize) {
-    THostSettings s = Settings({u"--module"_s, QStringLiteral(VELKOR_MODULE), u"--servidor"_s, u"srv9"_s});
-    THostWindow window(s);
-    window.show();
-    ASSERT_TRUE(window.LoadModule());
-    EXPECT_EQ(gStServidor, u"srv9"_s);
-    QWidget* form = window.ModuleForm();
-    ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->parentWidget(), window.Area());
-    EXPECT_TRUE(form->isVisible());
-
-    window.Area()->resize(800, 600);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(form->size(), QSize(798, 582));  // the limits the module took from the host's area
-
-    // The launch token: in the registry and in the hand-over, the same text.
-    vcl::TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(u"RaDizUduzOda"_s, false));
-    const QString token = registry.ReadString(u"CusVerV"_s);
-    EXPECT_EQ(token.size(), 36);
-    EXPECT_EQ(PendingParams(), token);
-
-    window.close();  // unloads the module and the library
-    EXPECT_EQ(ModuleObjects(), 0);
-    EXPECT_EQ(window.ModuleForm(), nullptr);
-    EXPECT_TRUE(Dialogs->Calls().isEmpty());
 }
 
 TEST_F(Host, AModuleThatDoesNotLoadIsReported) {

@@ -26,6 +26,12 @@ TEST_P(AppServer, LoginAnswersWithTheOutArrayLayout) {
     Variant workerOut, workerMsg;
     EXPECT_EQ(Login(worker, token, u"NOMINA"_s, u"C"_s, 1, workerOut, workerMsg, true), 0);
     EXPECT_EQ(workerOut[12].AsInteger(), out[12].AsInteger());
+
+    // The start-up took the token: a second one with it is not a menu launch.
+    Variant again, againMsg;
+    EXPECT_EQ(Login(worker, token, u"NOMINA"_s, u"C"_s, 1, again, againMsg), 2);
+    EXPECT_NE(again[12].AsInteger(), out[12].AsInteger());
+    EXPECT_EQ(Login(worker, token, u"NOMINA"_s, u"C"_s, 1, again, againMsg, true), 0) << "the worker still may";
 }
 
 TEST_P(AppServer, LoginRefusalsAndTheMenuGate) {

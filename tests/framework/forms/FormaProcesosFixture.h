@@ -1,0 +1,62 @@
+#pragma once
+#include "framework/forms/UGnProce.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/vcl/Dialogs.h"
+#include "suite/libs/VMaParams/VMaParams.h"
+#include "tests/support/AppServerFixture.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The demo database behind the stand-in server, a registry of its own, the scripted dialogs and
+// the host's hand-over for a user; Start creates the form, which runs the start-up.
+class FormaProcesos : public AppServer {
+protected:
+    void SetUp() override {
+        AppServer::SetUp();
+        if (IsSkipped()) return;
+        FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + QStringLiteral("/config")).toUtf8());
+        vcl::Application->OnException.Clear();
+        vcl::Application->OnHint.Clear();
+        SetParams(u"");
+        gStNombProg = QStringLiteral("VNmVolan");
+        gStServidor.clear();
+        gStDatoLogin2Host = QStringLiteral("dato2");
+        gStFiltroInicial.clear();
+        gStServerGUID = QString::fromLatin1(AppServerClassID);
+        gStServerName = QString::fromLatin1(AppServerProgID);
+        gStServerGUIDNet = QString::fromLatin1(AppServerClassIDNet);
+        gStServerNameNet = QString::fromLatin1(AppServerProgIDNet);
+        gStFechaCliente = QStringLiteral("05/03/2026");
+        vcl::FormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+        Usuario(QStringLiteral("NOMINA"), QStringLiteral("1CSSNNNNNNN"));
+    }
+
+    void TearDown() override {
+        FForm.reset();
+        vcl::Application->OnException.Clear();
+    }
+
+    // The host's user and permission text; a menu session token unless told otherwise.
+    void Usuario(const QString& User, const QString& EmprTipoPerm, bool ConSesion = true) {
+        gStUsuarioHost = User;
+        gStEmprTipoPerm = EmprTipoPerm;
+        gStTipoConexion = QStringLiteral("DCOM");
+        gStDatoLogin0 = ConSesion ? MenuToken(FConnection, User) : QString();
+    }
+
+    void Start() { FForm.reset(vcl::CreateForm<TFrmFormaProcesos>(nullptr)); }
+
+    std::string Mensajes() const {
+        QStringList texts;
+        for (const vcl::TDialogCall& c : FDialogs->Calls()) texts << c.Text;
+        return texts.join(QStringLiteral(" | ")).toStdString();
+    }
+
+    vcl::TScriptedDialogsScope FDialogs;
+    std::optional<ScopedEnv> FConfig;
+    std::unique_ptr<TFrmFormaProcesos> FForm;
+};
