@@ -3,10 +3,14 @@ set(VELKOR_LIB_DIR ${PROJECT_BINARY_DIR}/lib)
 
 # velkor_library(<target> [DEPENDS <libs>...] [RESOURCES <qrc>...])
 # One shared library from the sources of the calling folder; libraries find each other through $ORIGIN.
+# Each exports its file version as the text symbol VelkorFileVersion (the project's version).
 function(velkor_library target)
   cmake_parse_arguments(A "" "" "DEPENDS;RESOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(${target} SHARED ${srcs} ${A_RESOURCES})
+  set(version_src ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.c)
+  file(CONFIGURE OUTPUT ${version_src}
+       CONTENT "__attribute__((visibility(\"default\"))) const char VelkorFileVersion[] = \"@PROJECT_VERSION@\";\n")
+  add_library(${target} SHARED ${srcs} ${version_src} ${A_RESOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${A_DEPENDS})
   set_target_properties(${target} PROPERTIES

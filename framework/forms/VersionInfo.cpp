@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,16 @@ namespace {
 
 [[noreturn]] void RaiseLastOSError(int Code) {
     throw EOSError(u"System Error.  Code: %1.\r\n%2"_s.arg(Code).arg(QString::fromLocal8Bit(std::strerror(Code))));
+}
+
+// The version a suite library exports, when that library is loaded in this process.
+QString ExportedVersion(const QByteArray& Path) {
+    void* handle = ::dlopen(Path.constData(), RTLD_LAZY | RTLD_NOLOAD);
+    if (handle == nullptr) return {};
+    const auto* text = static_cast<const char*>(::dlsym(handle, "VelkorFileVersion"));
+    QString version = text != nullptr ? QString::fromLatin1(text) : QString();
+    ::dlclose(handle);
+    return version;
 }
 
 QString SoVersion(const QString& RealName) {
@@ -47,7 +58,8 @@ TEXEVersionData GetEXEVersionData(const QString& FileName) {
     if (failed != 0) RaiseLastOSError(code);
 
     const QString realName = QFileInfo(QFileInfo(FileName).canonicalFilePath()).fileName();
-    result.FileVersion = SoVersion(realName);
+    result.FileVersion = ExportedVersion(path);
+    if (result.FileVersion.isEmpty()) result.FileVersion = SoVersion(realName);
     result.ProductVersion = result.FileVersion;
     result.InternalName = realName;
     result.OriginalFileName = realName;

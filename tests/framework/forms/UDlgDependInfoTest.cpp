@@ -71,7 +71,7 @@ TEST(DlgDependInfo, EveryShowingListsTheLoadedSuiteLibrariesOnce) {
             const QString name = rows->FieldByName(u"LIB_NOMB"_s)->AsString();
             EXPECT_EQ(name, LibreriasVinculadas[rows->RecNo() - 1]);
             EXPECT_EQ(rows->FieldByName(u"LIB_FILE"_s)->AsString(), folder) << name.toStdString();
-            EXPECT_EQ(rows->FieldByName(u"LIB_VERS"_s)->AsString(), u""_s) << "no number after .so";
+            EXPECT_EQ(rows->FieldByName(u"LIB_VERS"_s)->AsString(), QStringLiteral(VELKOR_VERSION)) << "exported";
             EXPECT_EQ(rows->FieldByName(u"LIB_FECH"_s)->AsString(), GetEXEVersionData(folder + name).DateModified);
         }
     }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 using namespace vcl;
@@ -43,6 +44,12 @@ TEST(GetEXEVersionData, VersionFromTheRealFileNameAndLocalDate) {
         EXPECT_EQ(data.DateModified, QString::fromLatin1(c.date)) << c.file;
         EXPECT_EQ(data.CompanyName, u""_s) << c.file;
     }
+}
+
+TEST(GetEXEVersionData, SuiteLibrariesExportTheirVersion) {
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&GetEXEVersionData), &info), 0);
+    EXPECT_EQ(GetEXEVersionData(QString::fromLocal8Bit(info.dli_fname)).FileVersion, QStringLiteral(VELKOR_VERSION));
 }
 
 TEST(GetEXEVersionData, MissingFileRaisesTheSystemError) {
