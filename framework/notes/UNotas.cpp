@@ -1,18 +1,66 @@
 #include "framework/notes/UNotas.h"
 
+#include "platform/mail/MailExceptions.h"
+#include "platform/mail/SMTP.h"
+#include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Libraries.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ClassRegistry.h"
 
 #include <QDesktopServices>
+#include <algorithm>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 using namespace vcl;
 
 namespace {
+
+using TFuncionClave = const char* (*)(const char*);
+using TImprimirNota = void (*)(std::intptr_t, TDCOMConnection*, const char16_t*, const char16_t*, const char16_t*,
+                               const char16_t*, const char16_t*, const char16_t*);
+
+// The clear password of a stored one, through the suite's general-functions library.
+QString DesencriptarClave(const QString& pGuardada) {
+    const HMODULE libreria = LoadLibrary(u"VMaGnFunci.dll"_s);
+    if (!libreria)
+        throw Exception(u"No fue posible encontrar la librería de funciones generales de Velkor ZUZ."_s);
+    QString clave = pGuardada;
+    auto desempaquetar = reinterpret_cast<TFuncionClave>(GetProcAddress(libreria, "FstGn_Desempaquetar"));
+    auto desencriptar = reinterpret_cast<TFuncionClave>(GetProcAddress(libreria, "FStGn_DesencriptaClave"));
+    if (desempaquetar && desencriptar) {
+        const QByteArray paquete = QByteArray(desempaquetar(EncodeWindows1252(pGuardada).constData())).mid(1);
+        clave = DecodeWindows1252(QByteArray(desencriptar(paquete.constData())));
+    }
+    FreeLibrary(libreria);
+    return clave;
+}
+
+const char16_t* Ancho(const QString& pTexto) { return reinterpret_cast<const char16_t*>(pTexto.utf16()); }
+
+// The TLS versions a server may be offered, by the company's version code.
+TIdSSLVersions VersionesTls(int pCodigo) {
+    switch (pCodigo) {
+    case 1: return {sslvTLSv1, sslvTLSv1_1};
+    case 2: return {sslvTLSv1, sslvTLSv1_1, sslvTLSv1_2};
+    default: return {sslvTLSv1};
+    }
+}
+
+// SASL login with the mailbox and password; a "S" in USA_GMAI turns the login off.
+void ConfigurarSasl(TIdSMTP& pCliente, TIdUserPassProvider& pProveedor, bool pSinLogin) {
+    pCliente.SetAuthType(pSinLogin ? satNone : satSASL);
+    TIdSASLEntries& lista = pCliente.SASLMechanisms();
+    lista.Clear();
+    for (TIdSASLUserPass* m : std::initializer_list<TIdSASLUserPass*>{
+             lista.Add<TIdSASLCRAMMD5>(), lista.Add<TIdSASLCRAMSHA1>(), lista.Add<TIdSASLDigest>(),
+             lista.Add<TIdSASLOTP>(), lista.Add<TIdSASLPlain>(), lista.Add<TIdSASLSKey>(), lista.Add<TIdSASLLogin>()})
+        m->SetUserPassProvider(&pProveedor);
+    lista.Add<TIdSASLAnonymous>();
+}
 
 const TClassRegistration<TFrmNotas> Registration(u":/framework/notes/UNotas.vfm"_s);
 
@@ -73,6 +121,11 @@ void Param(SClientDataSet* pConsulta, const QString& pNombre, const QString& pVa
 }  // namespace
 
 TFrmNotas::TFrmNotas(TComponent* AOwner) : TForm(AOwner) {}
+
+QString& TFrmNotas::RaicesCorreo() {
+    static QString raices;
+    return raices;
+}
 
 TFrmNotas::TAbrirArchivo& TFrmNotas::AbrirArchivo() {
     static TAbrirArchivo abrir = [](const QUrl& Url) { return QDesktopServices::openUrl(Url); };
@@ -334,6 +387,8 @@ void TFrmNotas::QryGnNotasAfterPost(TDataSet*) {
     if (!AplicarNota())
         return;
     gBoModificado = true;
+    if (QryGnNotas->FieldByName(u"COR_ALER"_s)->AsString() == SiNo[0])
+        EnviarCorreoAlerta();
 }
 
 // Answers false when the note was renumbered: the repeated post applied it.
@@ -361,6 +416,152 @@ bool TFrmNotas::AplicarNota() {
 void TFrmNotas::QryGnNotasAfterEdit(TDataSet* DataSet) {
     DataSet->FieldByName(u"ACT_ESTA"_s)->SetAsString(u"M"_s);
     DataSet->FieldByName(u"ACT_HORA"_s)->SetAsDateTime(FechaServidor());
+}
+
+bool TFrmNotas::DatosCorreoUsuario(const QString& pUsuario, QString& pNombre, QString& pBuzon, QString& pClave) {
+    AsignarTexto(QryTemporal, u" SELECT NOM_USUA, USU_MBOX, PAS_MBOX  FROM GN_USUAR "
+                              " WHERE (UPPER (COD_USUA) = UPPER (:P_COD_USUA)) "_s);
+    Param(QryTemporal, u"P_COD_USUA"_s, pUsuario);
+    QryTemporal->Open();
+    pNombre = Trim(QryTemporal->FieldByName(u"NOM_USUA"_s)->AsString());
+    pBuzon = Trim(QryTemporal->FieldByName(u"USU_MBOX"_s)->AsString());
+    pClave = QryTemporal->FieldByName(u"PAS_MBOX"_s)->AsString();
+    QryTemporal->Close();
+    if (pClave.startsWith(QChar(96)))
+        pClave = DesencriptarClave(pClave);
+    return !pBuzon.isEmpty() || !pClave.isEmpty();
+}
+
+QString TFrmNotas::CorreoUsuario(const QString& pUsuario) {
+    AsignarTexto(QryTemporal, u" select usu_mbox  from gn_usuar  where (cod_usua = :P_COD_USUA) "_s);
+    Param(QryTemporal, u"P_COD_USUA"_s, pUsuario);
+    QryTemporal->Open();
+    QString buzon;
+    if (!QryTemporal->IsEmpty())
+        buzon = QryTemporal->Fields().at(0)->AsString();
+    QryTemporal->Close();
+    return buzon;
+}
+
+// The note's date, priority, lines and free text, each piece led by a carriage return.
+QString TFrmNotas::CuerpoCorreo() const {
+    QString cuerpo;
+    if (TField* fecha = QryGnNotas->FieldByName(u"FEC_ALER"_s); !fecha->IsNull())
+        cuerpo += u"\rFecha: "_s + DateTimeToStr(fecha->AsDateTime());
+    if (const int prioridad = DBCCBPrio->ItemIndex(); prioridad >= 0)
+        cuerpo += u"\rPrioridad: "_s + DBCCBPrio->Items()->Strings(prioridad);
+    cuerpo += u"\r"_s;
+    for (int i = 1; i <= 5; ++i)
+        if (TField* linea = QryGnNotas->FieldByName(u"DES_NOT"_s + QString::number(i)); !linea->IsNull())
+            cuerpo += u"\r"_s + QString::number(i) + u": "_s + linea->AsString();
+    if (TField* texto = QryGnNotas->FieldByName(u"LIT_NOTA"_s); !texto->IsNull())
+        cuerpo += u"\rTexto: \r"_s + texto->AsString();
+    return cuerpo;
+}
+
+// Attaches the note's files and answers their names and descriptions for the body.
+QString TFrmNotas::AdjuntarArchivos(TIdMessage& pMensaje) {
+    QString lista;
+    if (!QryGnNfile->Active())
+        return lista;
+    for (QryGnNfile->First(); !QryGnNfile->Eof(); QryGnNfile->Next()) {
+        const QString ruta = QryGnNfile->FieldByName(u"RUT_FILE"_s)->AsString();
+        pMensaje.MessageParts().AddFile(ruta);
+        lista += u"\rArchivo: "_s + QFileInfo(ruta).fileName() + u"\r"_s +
+                 QryGnNfile->FieldByName(u"DES_FILE"_s)->AsString();
+    }
+    return lista;
+}
+
+void TFrmNotas::EnviarCorreoAlerta() {
+    AsignarTexto(QryTemporal, u"SELECT SER_CORR,PUE_RTOC,USA_ESSL,\r\nUSA_EXCH,USA_ETLS,USA_GMAI,VER_TLSS\r\n"
+                              "FROM GN_EMPRE\r\nWHERE EMP_DEFA = 'S'"_s);
+    QryTemporal->Open();
+    if (QryTemporal->IsEmpty()) {
+        QryTemporal->Close();
+        throw Exception(u"No se encontró información para envío de correos en el Maestro de Empresas"_s);
+    }
+    if (!QryTemporal->FindField(u"SER_CORR"_s)) {
+        QryTemporal->Close();
+        throw Exception(u"No se encontró campo con parametrización de servidor de correo."_s);
+    }
+    const QString servidor = Trim(QryTemporal->FieldByName(u"SER_CORR"_s)->AsString());
+    const int puerto = QryTemporal->FieldByName(u"PUE_RTOC"_s)->AsInteger();
+    const bool sasl = Trim(QryTemporal->FieldByName(u"USA_ETLS"_s)->AsString()) == SiNo[0];
+    const bool sinLogin = Trim(QryTemporal->FieldByName(u"USA_GMAI"_s)->AsString()) == SiNo[0];
+    const int version = std::max(0, QryTemporal->FieldByName(u"VER_TLSS"_s)->AsInteger());
+    QryTemporal->Close();
+    if (servidor.isEmpty())
+        throw Exception(u"No se encontró el Servidor de Correos, Verificar Maestro Empresas"_s);
+
+    TIdSSLIOHandlerSocketOpenSSL manejador;
+    manejador.SSLOptions().SetRootCertFile(RaicesCorreo());
+    TIdSMTP cliente;
+    cliente.SetIOHandler(&manejador);
+    TIdUserPassProvider proveedor;
+    TIdMessage mensaje;
+    try {
+        QString nombre, buzon, clave;
+        if (!DatosCorreoUsuario(FUsuario, nombre, buzon, clave))
+            return;
+        cliente.SetHost(servidor);
+        cliente.SetUseTLS(utUseExplicitTLS);
+        if (sasl) {
+            manejador.SSLOptions().SetSSLVersions(VersionesTls(version));
+            proveedor.SetUsername(buzon);
+            proveedor.SetPassword(clave);
+            ConfigurarSasl(cliente, proveedor, sinLogin);
+        } else {
+            cliente.SetUsername(buzon);
+            cliente.SetPassword(clave);
+            cliente.SetAuthType(satDefault);
+        }
+        cliente.SetPort(puerto);
+        try {
+            cliente.Connect();
+            cliente.Authenticate();
+        } catch (const Exception& E) {
+            throw Exception(u"Imposible conectar con el servidor \""_s + servidor + u"\"\r"_s + E.Message());
+        }
+        mensaje.Clear();
+        mensaje.SetSubject(QryGnNotas->FieldByName(u"TEM_NOTA"_s)->AsString());
+        mensaje.From().SetAddress(buzon);
+        mensaje.From().SetName(nombre);
+        mensaje.Body()->SetText(CuerpoCorreo());
+        const QString archivos = AdjuntarArchivos(mensaje);
+        mensaje.Body()->SetText(mensaje.Body()->Text() + u"\r"_s + archivos);
+        mensaje.Recipients().SetEMailAddresses(CorreoUsuario(QryGnNotas->FieldByName(u"USU_ALTE"_s)->AsString()));
+        try {
+            cliente.Send(mensaje);
+        } catch (const Exception& E) {
+            MessageBox(u"Error enviando correo electrónico. \r\n"_s + E.ClassName() + u": "_s + E.Message(),
+                       FTituloForma, MB_OK | MB_ICONERROR);
+        }
+    } catch (const Exception& E) {
+        ShowMessage(E.Message());
+    }
+    cliente.Disconnect();
+}
+
+void TFrmNotas::BitBtnEnviarMailClick(QObject*) { EnviarCorreoAlerta(); }
+
+// The notes of the window go to the suite's note-printing library; without it nothing is printed.
+void TFrmNotas::SpeedButton1Click(QObject*) {
+    const HMODULE libreria = LoadLibrary(u"VMaNota.dll"_s);
+    if (!libreria)
+        return;
+    if (auto imprimir = reinterpret_cast<TImprimirNota>(GetProcAddress(libreria, "PImprimirNota"))) {
+        TCustomForm* principal = Application->MainForm();
+        try {
+            imprimir(principal ? principal->Handle() : 0, dynamic_cast<TDCOMConnection*>(QryGnNotas->RemoteServer()),
+                     Ancho(FUsuario), Ancho(FNombreForma), Ancho(FNombreCampo), Ancho(FTemaCampo), Ancho(FAliasName),
+                     Ancho(QryGnNotas->CommandText()));
+        } catch (...) {
+            FreeLibrary(libreria);
+            throw;
+        }
+    }
+    FreeLibrary(libreria);
 }
 
 int TFrmNotas::Preguntar(const QString& pTexto, const QString& pTitulo) const {

@@ -8,6 +8,7 @@
 #include "platform/db/DBGrids.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Fields.h"
+#include "platform/mail/Message.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -95,6 +96,11 @@ public:
     // Opens an attached file with the desktop's handler; tests replace it. Answers success.
     using TAbrirArchivo = std::function<bool(const QUrl&)>;
     static TAbrirArchivo& AbrirArchivo();
+    // A PEM file of roots the mail server's certificate is checked against; empty: the system's.
+    static QString& RaicesCorreo();
+
+    // Mails the current note to its alternate user through the default company's server.
+    void EnviarCorreoAlerta();
 
     TVNavegador* DBNvgNotas = nullptr;
     vcl::TSpeedButton* SpdBttnGrilla = nullptr;
@@ -194,6 +200,8 @@ public slots:  // published handlers, bound by name from resources
     void SBEdtFClick(QObject* Sender);
     void SBPosFClick(QObject* Sender);
     void SBCanFClick(QObject* Sender);
+    void SpeedButton1Click(QObject* Sender);
+    void BitBtnEnviarMailClick(QObject* Sender);
 
 private:
     void Preparar(vcl::TDCOMConnection* pDCServidor, const QString& pCodigoUsuario, const QString& pNombreForma,
@@ -218,6 +226,10 @@ private:
     void ActualizarBotonesArchivo();
     void AbrirArchivoActual();
     int Preguntar(const QString& pTexto, const QString& pTitulo) const;
+    bool DatosCorreoUsuario(const QString& pUsuario, QString& pNombre, QString& pBuzon, QString& pClave);
+    QString CorreoUsuario(const QString& pUsuario);
+    QString CuerpoCorreo() const;
+    QString AdjuntarArchivos(vcl::TIdMessage& pMensaje);
 
     QString FUsuario;
     QString FNombreForma;
