@@ -1,11 +1,16 @@
 #include "NotasFixture.h"
 
 #include "tests/platform/mail/SmtpPeer.h"
+#include "tests/platform/report/ReportTestSupport.h"
+#include "tests/platform/rtl/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QDir>
+#include <QFile>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 using namespace vcl;
@@ -38,12 +43,13 @@ protected:
                    {{u"H"_s, Host}, {u"P"_s, Port}});
     }
 
-    // Posts a new note for JEFE with the mail mark as given.
-    void Publicar(const QString& Correo, const std::function<void(TFrmNotas&)>& Llenar = {}) {
+    // Posts a new note for Alterno with the mail mark as given.
+    void Publicar(const QString& Correo, const std::function<void(TFrmNotas&)>& Llenar = {},
+                  const QString& Alterno = u"JEFE"_s) {
         Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& F) {
             F.QryGnNotas->Append();
             F.QryGnNotas->FieldByName(u"TEM_NOTA"_s)->SetAsString(u"Revisión de nómina"_s);
-            F.QryGnNotas->FieldByName(u"USU_ALTE"_s)->SetAsString(u"JEFE"_s);
+            F.QryGnNotas->FieldByName(u"USU_ALTE"_s)->SetAsString(Alterno);
             F.QryGnNotas->FieldByName(u"COR_ALER"_s)->SetAsString(Correo);
             if (Llenar) Llenar(F);
             F.QryGnNotas->Post();
@@ -57,9 +63,18 @@ protected:
         return lineas;
     }
 
+    QString Archivo(const QString& Nombre, const QByteArray& Contenido) {
+        const QString ruta = FArchivos.filePath(Nombre);
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Contenido);
+        return ruta;
+    }
+
     int Guardadas() { return Columna(u"SELECT TEM_NOTA FROM GN_NOTAS WHERE USU_NOTA = 'NOMINA'"_s).size(); }
 
     static SmtpPeer* Peer;
+    QTemporaryDir FArchivos;
 };
 
 SmtpPeer* NotasCorreo::Peer = nullptr;
@@ -100,4 +115,74 @@ TEST_P(NotasCorreo, UnreachableServerIsReportedAndTheNoteKept) {
         << FDialogs->Calls().back().Text.toStdString();
     EXPECT_EQ(Guardadas(), 1);
 }
+// The files are attached after the note is stored, as the window does: the alert goes out with
+// the next post of the note.
+TEST_P(NotasCorreo, AttachedFilesAreSentAndListed) {
+    const QString acta = Archivo(u"acta.bin"_s, QByteArray("\x00\x01acta", 6));
+    const QString tabla = Archivo(u"tabla.bin"_s, QByteArray("\xff\x00tabla", 7));
+    const int antes = Peer->Received();
+    Publicar(u"N"_s, [&](TFrmNotas& F) {
+        F.QryGnNotas->Post();
+        for (const auto& [ruta, descripcion] : {std::pair{acta, u"Acta"_s}, std::pair{tabla, u"Tabla de datos"_s}}) {
+            F.QryGnNfile->Append();
+            F.QryGnNfile->FieldByName(u"RUT_FILE"_s)->SetAsString(ruta);
+            F.QryGnNfile->FieldByName(u"DES_FILE"_s)->SetAsString(descripcion);
+            F.QryGnNfile->Post();
+        }
+        F.QryGnNotas->Edit();
+        F.QryGnNotas->FieldByName(u"COR_ALER"_s)->SetAsString(u"S"_s);
+    });
+    ASSERT_EQ(Peer->Received(), antes + 1);
+    const QJsonObject mail = Peer->Summary(antes + 1);
+    EXPECT_EQ(Lineas(mail), QStringList({u""_s, u""_s, u""_s, u"Archivo: acta.bin"_s, u"Acta"_s,
+                                         u"Archivo: tabla.bin"_s, u"Tabla de datos"_s}));
+    const QJsonArray adjuntos = mail[u"attachments"_s].toArray();
+    ASSERT_EQ(adjuntos.size(), 2);
+    EXPECT_EQ(adjuntos[0][u"filename"_s].toString(), u"acta.bin"_s);
+    EXPECT_EQ(QByteArray::fromBase64(adjuntos[0][u"data"_s].toString().toLatin1()), QByteArray("\x00\x01acta", 6));
+    EXPECT_EQ(adjuntos[1][u"filename"_s].toString(), u"tabla.bin"_s);
+}
+
+// AUDITOR has no mailbox: the send fails before a message leaves, and the box says why.
+TEST_P(NotasCorreo, RecipientWithoutMailboxShowsTheSendError) {
+    const int antes = Peer->Received();
+    Publicar(u"S"_s, {}, u"AUDITOR"_s);
+    EXPECT_EQ(Peer->Received(), antes);
+    ASSERT_FALSE(FDialogs->Calls().isEmpty());
+    const TDialogCall& caja = FDialogs->Calls().back();
+    EXPECT_TRUE(caja.Text.startsWith(u"Error enviando correo electrónico. \r\nEIdMessageException: "_s))
+        << caja.Text.toStdString();
+    EXPECT_EQ(caja.Caption, u"Volantes"_s);
+    EXPECT_EQ(Guardadas(), 1);
+}
+
+TEST_P(NotasCorreo, MissingServerSettingIsRaised) {
+    Servidor(u"  "_s, 25);
+    Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& F) {
+        F.QryGnNotas->Append();
+        F.QryGnNotas->FieldByName(u"TEM_NOTA"_s)->SetAsString(u"Sin servidor"_s);
+        F.QryGnNotas->FieldByName(u"COR_ALER"_s)->SetAsString(u"S"_s);
+        EXPECT_EQ(ErrorText([&] { F.QryGnNotas->Post(); }),
+                  u"Exception: No se encontró el Servidor de Correos, Verificar Maestro Empresas"_s);
+    });
+    EXPECT_EQ(Guardadas(), 1);
+}
+
+TEST_P(NotasCorreo, PrintButtonWritesTheWindowsNotesToPdf) {
+    QTemporaryDir salida;
+    ScopedEnv carpeta("VELKOR_PRINT_DIR", salida.path().toUtf8());
+    Publicar(u"N"_s, [](TFrmNotas& F) {
+        F.QryGnNotas->FieldByName(u"DES_NOT1"_s)->SetAsString(u"Revisar horas extra"_s);
+        F.QryGnNotas->Post();
+        F.SpeedButton1->Click();
+        F.QryGnNotas->Edit();
+    });
+    const QStringList pdfs = QDir(salida.path()).entryList({u"*.pdf"_s});
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(pdfs[0].startsWith(u"Notas-FrmNmVolan-"_s));
+    const QStringList lineas = PdfLines(QDir(salida.path()).filePath(pdfs[0]));
+    EXPECT_EQ(lineas, QStringList({u"Notas de FrmNmVolan"_s, u"Tema: Revisión de nómina"_s,
+                                   u"1: Revisar horas extra"_s}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, NotasCorreo, ::testing::Values("SQLite", "PG"));
