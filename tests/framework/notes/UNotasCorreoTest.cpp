@@ -156,6 +156,17 @@ TEST_P(NotasCorreo, RecipientWithoutMailboxShowsTheSendError) {
     EXPECT_EQ(Guardadas(), 1);
 }
 
+TEST_P(NotasCorreo, KeptPasswordWithoutTheFunctionsLibrarySendsNothing) {
+    FSql->Exec(u"UPDATE GN_USUAR SET PAS_MBOX = '`x1y2' WHERE COD_USUA = 'NOMINA'"_s);
+    const int antes = Peer->Received();
+    Publicar(u"S"_s);
+    EXPECT_EQ(Peer->Received(), antes);
+    ASSERT_FALSE(FDialogs->Calls().isEmpty());
+    EXPECT_EQ(FDialogs->Calls().back().Text,
+              u"No fue posible encontrar la librería de funciones generales de Velkor ZUZ."_s);
+    EXPECT_EQ(Guardadas(), 1);
+}
+
 TEST_P(NotasCorreo, MissingServerSettingIsRaised) {
     Servidor(u"  "_s, 25);
     Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& F) {
