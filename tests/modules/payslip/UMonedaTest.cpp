@@ -34,6 +34,7 @@ TEST_F(Moneda, WithoutTheFileTheEditsKeepTheirDesignTexts) {
     EXPECT_EQ(FForm->BitBtnAcepta->Caption(), u"&Aceptar"_s);
     EXPECT_EQ(FForm->BitBtnAcepta->Hint(), u"Aceptar proceso"_s);
     EXPECT_TRUE(FForm->BitBtnAcepta->Default());
+    EXPECT_GT(FForm->Image1->Picture()->Width(), 0);
 }
 
 TEST_F(Moneda, ReadsSectionMontoWithDefaultsForMissingKeys) {
