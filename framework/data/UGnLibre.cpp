@@ -664,4 +664,30 @@ QString TDtmGnLibre::CorregirLongitud(qint16 pSmLongitud, const QString& pStCade
 
 TArrayPalabras TDtmGnLibre::SepararPalabras(const QString& pStFrase) { return GnTextos::SepararPalabras(pStFrase); }
 
+QString TDtmGnLibre::SentenciaWhere(SClientDataSet* pQry) { return GnTextos::SentenciaWhere(pQry->CommandText()); }
+
+void TDtmGnLibre::VerOrden(SQuery* pQuery, const QString& pStFiltro) {
+    pQuery->Close();
+    GnTextos::VerOrden(pQuery->SQL(), pStFiltro);
+    pQuery->Open();
+}
+
+// A dataset of a form whose name carries an underscore is looked up on the application's copy
+// of that form; any other dataset is answered as it is.
+vcl::TDataSet* TDtmGnLibre::BuscarDataset(vcl::TDataSet* pDataset) {
+    const vcl::TComponent* owner = pDataset->Owner();
+    if (owner == nullptr || !owner->Name().contains(u'_')) return pDataset;
+    const vcl::TComponent* form = vcl::Application->FindComponent(owner->Name());
+    if (form == nullptr) return pDataset;
+    return qobject_cast<vcl::TDataSet*>(form->FindComponent(pDataset->Name()));
+}
+
+// Raises the column list's index error when no column carries the field.
+qint32 TDtmGnLibre::NumeroColumna(vcl::TDBGrid* Grilla, const QString& NomCampo) {
+    vcl::TDBGridColumns* columns = Grilla->Columns();
+    int index = 0;
+    while (index < columns->Count() && Grilla->Column(index)->FieldName() != NomCampo) ++index;
+    return columns->Items(index)->Index();
+}
+
 // ---- end of date, number, text and file services ----

@@ -9,6 +9,7 @@
 #include "framework/data/USQuery.h"
 #include "platform/com/DCOMConnection.h"
 #include "platform/db/ClientDataSet.h"
+#include "platform/db/DBGrids.h"
 #include "platform/report/DBDataset.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/TextFiles.h"
@@ -158,6 +159,10 @@ public:
     QString CorregirLongitud(qint16 pSmLongitud, const QString& pStCadena, QChar pChTruncamiento, QChar pChRelleno,
                              QChar pChJustificacion);
     TArrayPalabras SepararPalabras(const QString& pStFrase);
+    QString SentenciaWhere(SClientDataSet* pQry);
+    void VerOrden(SQuery* pQuery, const QString& pStFiltro);
+    vcl::TDataSet* BuscarDataset(vcl::TDataSet* pDataset);
+    qint32 NumeroColumna(vcl::TDBGrid* Grilla, const QString& NomCampo);
     // ---- end of date, number, text and file services ----
 
 public slots:  // published handlers, bound by name from the resource

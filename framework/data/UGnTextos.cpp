@@ -50,14 +50,18 @@ QString SentenciaWhere(const QString& CommandText) {
     return vcl::Copy(CommandText, inicio, fin - inicio);
 }
 
+// One change notification for the whole rewrite: a query rebuilding its parameters on an empty
+// text in between would lose their values.
 void VerOrden(vcl::TStrings* SQL, const QString& pStFiltro) {
     const QString texto = SQL->Text();
+    SQL->BeginUpdate();
     if (const int orderBy = vcl::Pos(u"ORDER BY"_s, vcl::UpperCase(texto))) {
         SQL->Clear();
         SQL->Add(vcl::Copy(texto, 1, orderBy - 1));
     }
     if (!vcl::Trim(pStFiltro).isEmpty())
         SQL->Add(u" ORDER BY "_s + pStFiltro);
+    SQL->EndUpdate();
 }
 
 }  // namespace GnTextos

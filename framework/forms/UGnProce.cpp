@@ -62,9 +62,6 @@ namespace {
 using namespace vcl;
 
 const TClassRegistration<TFrmFormaProcesos> Registration(u":/framework/forms/UGnProce.vfm"_s);
-// Platform classes the form's resource names.
-const TClassRegistration<TSaveDialog> SaveDialogClass;
-const TClassRegistration<TApplicationEvents> ApplicationEventsClass;
 
 const QString TextoEstado = u"VelkoR - Sistema de Gestión Humana"_s;
 

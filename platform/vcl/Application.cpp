@@ -1,5 +1,6 @@
 #include "platform/vcl/Application.h"
 
+#include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 
@@ -13,6 +14,8 @@ using namespace Qt::StringLiterals;
 namespace vcl {
 
 namespace {
+
+const bool Registered = RegisterClasses<TApplicationEvents>();
 
 // The forms go while Qt's application object still exists.
 void FreeApplicationComponents() { Application->DestroyComponents(); }

@@ -7,7 +7,12 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainterPath>
 #include <QPalette>
+#include <QPointer>
+#include <QRegion>
+#include <QStyle>
+#include <QStyleFactory>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +39,25 @@ void TSizeConstraints::Set(int& Field, int Value) {
         OnChange(this);
 }
 
+void SetRoundRectRegion(TControl* Control, int Width, int Height, int EllipseWidth, int EllipseHeight) {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, Width, Height), EllipseWidth / 2.0, EllipseHeight / 2.0);
+    Control->Widget()->setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+// Fusion draws every part from the widget's palette, as unthemed windows do.
+void SetWindowTheme(TControl* Control, const QString& SubAppName, const QString& SubIdList) {
+    static QPointer<QStyle> plain;
+    if (!plain) {
+        plain = QStyleFactory::create(u"Fusion"_s);
+        plain->setParent(QCoreApplication::instance());
+    }
+    QStyle* style = SubAppName.isEmpty() && SubIdList.isEmpty() ? plain.data() : nullptr;
+    Control->Widget()->setStyle(style);
+    for (QWidget* part : Control->Widget()->findChildren<QWidget*>())
+        part->setStyle(style);
+}
+
 QString GetShortHint(const QString& Hint) { return Hint.section(u'|', 0, 0); }
 
 QString GetLongHint(const QString& Hint) { return Hint.contains(u'|') ? Hint.section(u'|', 1) : Hint; }
@@ -47,6 +71,7 @@ TControl::TControl(TComponent* AOwner, QWidget* AWidget) : TComponent(AOwner), F
     RegisterEvent(u"OnDblClick"_s, OnDblClick);
     RegisterEvent(u"OnMouseEnter"_s, OnMouseEnter);
     RegisterEvent(u"OnMouseLeave"_s, OnMouseLeave);
+    RegisterEvent(u"OnMouseDown"_s, OnMouseDown);
     RegisterEvent(u"OnMouseMove"_s, OnMouseMove);
     RegisterEvent(u"OnResize"_s, OnResize);
 }
@@ -253,10 +278,26 @@ bool TControl::eventFilter(QObject* Watched, QEvent* Event) {
     return consumed;
 }
 
+namespace {
+
+TShiftState ShiftOf(const QMouseEvent& Mouse) {
+    TShiftState shift;
+    shift.setFlag(ssShift, Mouse.modifiers().testFlag(Qt::ShiftModifier));
+    shift.setFlag(ssCtrl, Mouse.modifiers().testFlag(Qt::ControlModifier));
+    shift.setFlag(ssAlt, Mouse.modifiers().testFlag(Qt::AltModifier));
+    shift.setFlag(ssLeft, Mouse.buttons().testFlag(Qt::LeftButton));
+    shift.setFlag(ssRight, Mouse.buttons().testFlag(Qt::RightButton));
+    shift.setFlag(ssMiddle, Mouse.buttons().testFlag(Qt::MiddleButton));
+    return shift;
+}
+
+}  // namespace
+
 // An inner widget's mouse events, in the control's coordinates.
 bool TControl::MouseEvent(QObject* Watched, QEvent* Event) {
     switch (Event->type()) {
     case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::ContextMenu: break;
@@ -292,17 +333,19 @@ bool TControl::WidgetEvent(QEvent* Event) {
     case QEvent::MouseButtonDblClick:
         OnDblClick(this);
         return false;
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(Event);
+        const TMouseButton button = mouse->button() == Qt::RightButton    ? mbRight
+                                    : mouse->button() == Qt::MiddleButton ? mbMiddle
+                                                                          : mbLeft;
+        const QPoint p = mouse->position().toPoint();
+        OnMouseDown(this, button, ShiftOf(*mouse), p.x(), p.y());
+        return false;
+    }
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(Event);
-        TShiftState shift;
-        shift.setFlag(ssShift, mouse->modifiers().testFlag(Qt::ShiftModifier));
-        shift.setFlag(ssCtrl, mouse->modifiers().testFlag(Qt::ControlModifier));
-        shift.setFlag(ssAlt, mouse->modifiers().testFlag(Qt::AltModifier));
-        shift.setFlag(ssLeft, mouse->buttons().testFlag(Qt::LeftButton));
-        shift.setFlag(ssRight, mouse->buttons().testFlag(Qt::RightButton));
-        shift.setFlag(ssMiddle, mouse->buttons().testFlag(Qt::MiddleButton));
         const QPoint p = mouse->position().toPoint();
-        OnMouseMove(this, shift, p.x(), p.y());
+        OnMouseMove(this, ShiftOf(*mouse), p.x(), p.y());
         return false;
     }
     case QEvent::ContextMenu:

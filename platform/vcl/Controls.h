@@ -26,6 +26,9 @@ enum TShiftStateFlag { ssShift = 0x1, ssAlt = 0x2, ssCtrl = 0x4, ssLeft = 0x8, s
 Q_DECLARE_FLAGS(TShiftState, TShiftStateFlag)
 Q_FLAG_NS(TShiftState)
 
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+Q_ENUM_NS(TMouseButton)
+
 }  // namespace Controls
 
 using namespace Controls;
@@ -34,6 +37,8 @@ class TWinControl;
 
 // Sender, shift state, X and Y in the control's coordinates.
 using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
+// Sender, the button pressed, shift state, X and Y in the control's coordinates.
+using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
 
 VCL_DECLARE_EXCEPTION(EInvalidOperation, Exception)
 
@@ -154,6 +159,7 @@ public:
     TEvent<TObject*> OnDblClick;
     TEvent<TObject*> OnMouseEnter;
     TEvent<TObject*> OnMouseLeave;
+    TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TEvent<TObject*> OnResize;
 
@@ -268,6 +274,13 @@ private:
 // The form a control sits on, if any.
 class TCustomForm;
 TCustomForm* GetParentForm(const TControl* Control);
+
+// The window of the control shows, and takes the mouse, only inside the rectangle 0,0 to
+// Width,Height with its corners rounded along an EllipseWidth by EllipseHeight ellipse.
+void SetRoundRectRegion(TControl* Control, int Width, int Height, int EllipseWidth, int EllipseHeight);
+// Empty names switch themed drawing off for the control and its parts: it draws in its own
+// colours. Any name brings the application's theme back.
+void SetWindowTheme(TControl* Control, const QString& SubAppName, const QString& SubIdList);
 
 QString GetShortHint(const QString& Hint);
 QString GetLongHint(const QString& Hint);

@@ -1,6 +1,7 @@
 #include "platform/vcl/Dialogs.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/Forms.h"
 
 #include <QFileDialog>
@@ -11,6 +12,8 @@ using namespace Qt::StringLiterals;
 namespace vcl {
 
 namespace {
+
+const bool Registered = RegisterClasses<TOpenDialog, TSaveDialog>();
 
 QMessageBox::StandardButton QtButton(int ModalResult) {
     switch (ModalResult) {

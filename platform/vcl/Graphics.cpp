@@ -4,7 +4,9 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
 
 using namespace Qt::StringLiterals;
@@ -177,5 +179,34 @@ void TPicture::Assign(TPersistent* Source) {
         return FBitmap.Assign(Source);
     TPersistent::Assign(Source);
 }
+
+void TCanvas::FillRect(const QRect& Rect) { FPainter->fillRect(Rect, ColorToQColor(FBrush.Color())); }
+
+QRect TCanvas::TextBounds(int X, int Y, const QString& Text) const {
+    const QFontMetrics metrics(FFont.ToQFont());
+    return {X, Y, metrics.horizontalAdvance(Text), metrics.height()};
+}
+
+void TCanvas::TextOut(int X, int Y, const QString& Text) { TextRect(TextBounds(X, Y, Text), X, Y, Text); }
+
+void TCanvas::TextRect(const QRect& Rect, int X, int Y, const QString& Text) {
+    FPainter->save();
+    FPainter->setClipRect(Rect, Qt::IntersectClip);
+    const QRect bounds = TextBounds(X, Y, Text);
+    FPainter->fillRect(bounds, ColorToQColor(FBrush.Color()));
+    FPainter->setFont(FFont.ToQFont());
+    FPainter->setPen(ColorToQColor(FFont.Color()));
+    FPainter->drawText(bounds, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Text);
+    FPainter->restore();
+}
+
+void TCanvas::Draw(int X, int Y, const TBitmap& Graphic) {
+    if (!Graphic.Empty())
+        FPainter->drawImage(X, Y, Graphic.Image());
+}
+
+int TCanvas::TextWidth(const QString& Text) const { return QFontMetrics(FFont.ToQFont()).horizontalAdvance(Text); }
+
+int TCanvas::TextHeight(const QString& Text) const { return TextBounds(0, 0, Text).height(); }
 
 }  // namespace vcl

@@ -5,6 +5,9 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRect>
+
+class QPainter;
 
 namespace vcl {
 
@@ -135,6 +138,41 @@ private:
 };
 
 VCL_DECLARE_EXCEPTION(EInvalidGraphic, Exception)
+
+// The colour a canvas fills with.
+class TBrush {
+public:
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value) { FColor = Value; }
+
+private:
+    TColor FColor = clWhite;
+};
+
+// A surface to draw on while a paint lasts; it draws through the painter it was given.
+class TCanvas {
+public:
+    explicit TCanvas(QPainter* Painter) : FPainter(Painter) {}
+
+    TBrush* Brush() { return &FBrush; }
+    TFont* Font() { return &FFont; }
+
+    void FillRect(const QRect& Rect);
+    // The text's top-left corner at X, Y, on the brush's colour.
+    void TextOut(int X, int Y, const QString& Text);
+    // As TextOut, clipped to Rect.
+    void TextRect(const QRect& Rect, int X, int Y, const QString& Text);
+    void Draw(int X, int Y, const TBitmap& Graphic);
+    int TextWidth(const QString& Text) const;
+    int TextHeight(const QString& Text) const;
+
+private:
+    QRect TextBounds(int X, int Y, const QString& Text) const;
+
+    QPainter* FPainter;  // not owned
+    TBrush FBrush;
+    TFont FFont;
+};
 
 }  // namespace vcl
 

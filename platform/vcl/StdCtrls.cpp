@@ -4,15 +4,22 @@
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/Forms.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +35,25 @@ Qt::Alignment QtAlignment(TAlignment Value) {
     case taCenter: return Qt::AlignCenter;
     default: return Qt::AlignLeft | Qt::AlignVCenter;
     }
+}
+
+// Some styles pop a list-style combo up as a menu of every item; the platform's list always
+// shows DropDownCount items and scrolls.
+class TComboListStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                  QStyleHintReturn* ReturnData) const override {
+        return Hint == SH_ComboBox_Popup ? 0 : QProxyStyle::styleHint(Hint, Option, Widget, ReturnData);
+    }
+};
+
+QStyle* ComboListStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new TComboListStyle;
+        style->setParent(qApp);
+    }
+    return style;
 }
 
 }  // namespace
@@ -180,13 +206,42 @@ void TCheckBox::SetAlignment(TAlignment Value) {
     Box()->setLayoutDirection(Value == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
-TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner, new QComboBox) {
+// Paints the list items of the owner-drawn styles through the control's events.
+class TComboBox::TItemDelegate : public QStyledItemDelegate {
+public:
+    TItemDelegate(TComboBox* Combo, QObject* Parent) : QStyledItemDelegate(Parent), FCombo(Combo) {}
+
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+        TOwnerDrawState state;
+        state.setFlag(odSelected, Option.state.testFlag(QStyle::State_Selected));
+        state.setFlag(odDisabled, !Option.state.testFlag(QStyle::State_Enabled));
+        state.setFlag(odFocused, Option.state.testFlag(QStyle::State_HasFocus));
+        FCombo->PaintItem(Painter, Index.row(), Option.rect, state);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+        int height = FCombo->FItemHeight;
+        if (FCombo->FStyle == csOwnerDrawVariable)
+            CallGuarded(FCombo, [&] { FCombo->MeasureItem(Index.row(), height); });
+        return {QStyledItemDelegate::sizeHint(Option, Index).width(), height};
+    }
+
+private:
+    TComboBox* FCombo;
+};
+
+TComboBox::TComboBox(TComponent* AOwner)
+    : TWinControl(AOwner, new QComboBox), FDelegate(new TItemDelegate(this, Combo())) {
     SetBounds(0, 0, 145, 21);
     SetColor(clWindow);
     Combo()->setEditable(true);
     Combo()->setInsertPolicy(QComboBox::NoInsert);
+    Combo()->setStyle(ComboListStyle());
+    SetDropDownCount(8);
     RegisterEvent(u"OnChange"_s, OnChange);
     RegisterEvent(u"OnSelect"_s, OnSelect);
+    RegisterEvent(u"OnDrawItem"_s, OnDrawItem);
+    RegisterEvent(u"OnMeasureItem"_s, OnMeasureItem);
     FItems.OnChange = [this](QObject*) { ItemsChanged(); };
     // activated and textEdited come from the user only.
     QObject::connect(Combo(), &QComboBox::activated, this, [this] {
@@ -195,21 +250,94 @@ TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner, new QComboBox) {
             OnChange(this);
         });
     });
-    QObject::connect(Combo()->lineEdit(), &QLineEdit::textEdited, this, [this] { CallGuarded(this, [this] { OnChange(this); }); });
+    ConnectEditor();
 }
 
 QComboBox* TComboBox::Combo() const { return WidgetAs<QComboBox>(); }
 
+// A style change can replace the edit part: each new one is connected once.
+void TComboBox::ConnectEditor() {
+    if (QLineEdit* edit = Combo()->lineEdit())
+        QObject::connect(edit, &QLineEdit::textEdited, this, &TComboBox::EditorEdited, Qt::UniqueConnection);
+}
+
+void TComboBox::EditorEdited() { CallGuarded(this, [this] { OnChange(this); }); }
+
 void TComboBox::SetStyle(TComboBoxStyle Value) {
     FStyle = Value;
     const QString text = GetText();
-    Combo()->setEditable(Value != csDropDownList);
+    Combo()->setEditable(Value == csDropDown || Value == csSimple);
+    QAbstractItemDelegate* current = Combo()->itemDelegate();
+    if (OwnerDrawn() && current != FDelegate) {
+        FPlainDelegate = current;
+        Combo()->setItemDelegate(FDelegate);
+    } else if (!OwnerDrawn() && current == FDelegate && FPlainDelegate) {
+        Combo()->setItemDelegate(FPlainDelegate);
+    }
     if (Combo()->lineEdit()) {
         Combo()->lineEdit()->setText(text);
-        QObject::connect(Combo()->lineEdit(), &QLineEdit::textEdited, this, [this] { CallGuarded(this, [this] { OnChange(this); }); },
-                         Qt::UniqueConnection);
+        ConnectEditor();
     }
 }
+
+// The canvas starts in the control's font and colour, or the highlight's for a selected item.
+void TComboBox::PaintItem(QPainter* Painter, int Index, const QRect& Rect, TOwnerDrawState State) {
+    TCanvas canvas(Painter);
+    canvas.Font()->Assign(Font());
+    canvas.Brush()->SetColor(Color());
+    if (Index >= 0 && State.testFlag(odSelected)) {
+        canvas.Brush()->SetColor(clHighlight);
+        canvas.Font()->SetColor(clHighlightText);
+    }
+    FCanvas = &canvas;
+    CallGuarded(this, [&] {
+        if (Index >= 0)
+            DrawItem(Index, Rect, State);
+        else
+            canvas.FillRect(Rect);
+    });
+    FCanvas = nullptr;
+}
+
+// The closed owner-drawn combo: the style's frame and button, the chosen item drawn inside.
+void TComboBox::PaintEdit() {
+    QComboBox* combo = Combo();
+    QStylePainter painter(combo);
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = false;
+    option.frame = true;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect rect = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    TOwnerDrawState state = odComboBoxEdit;
+    state.setFlag(odSelected, combo->hasFocus());
+    state.setFlag(odFocused, combo->hasFocus());
+    state.setFlag(odDisabled, !combo->isEnabled());
+    PaintItem(&painter, ItemIndex(), rect, state);
+}
+
+bool TComboBox::WidgetEvent(QEvent* Event) {
+    if (Event->type() == QEvent::Paint && OwnerDrawn()) {
+        PaintEdit();
+        return true;
+    }
+    return TWinControl::WidgetEvent(Event);
+}
+
+void TComboBox::SetItemHeight(int Value) {
+    FItemHeight = Value;
+    Combo()->view()->doItemsLayout();
+}
+
+void TComboBox::DrawItem(int Index, const QRect& Rect, TOwnerDrawState State) {
+    if (OnDrawItem)
+        return OnDrawItem(this, Index, Rect, State);
+    FCanvas->FillRect(Rect);
+    if (Index >= 0 && Index < FItems.Count())
+        FCanvas->TextOut(Rect.left() + 2, Rect.top(), FItems.Get(Index));
+}
+
+void TComboBox::MeasureItem(int Index, int& Height) { OnMeasureItem(this, Index, Height); }
 
 void TComboBox::ItemsChanged() {
     const QSignalBlocker block(Combo());
@@ -218,7 +346,7 @@ void TComboBox::ItemsChanged() {
     Combo()->clear();
     Combo()->addItems(FItems.ToStringList());
     Combo()->setCurrentIndex(index < Combo()->count() ? index : -1);
-    if (FStyle != csDropDownList && Combo()->lineEdit())
+    if (Combo()->lineEdit())
         Combo()->lineEdit()->setText(text);
 }
 
@@ -236,7 +364,7 @@ QString TComboBox::GetText() const { return Combo()->currentText(); }
 void TComboBox::SetText(const QString& Value) {
     const QSignalBlocker block(Combo());
     const int index = Combo()->findText(Value, Qt::MatchFixedString);
-    if (FStyle == csDropDownList)
+    if (!Combo()->isEditable())
         Combo()->setCurrentIndex(index);
     else {
         if (index >= 0)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/vcl/Controls.h"
 
+class QAbstractItemDelegate;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -14,8 +15,12 @@ namespace vcl {
 
 namespace StdCtrls {
 Q_NAMESPACE
-enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 Q_ENUM_NS(TComboBoxStyle)
+enum TOwnerDrawStateFlag { odSelected = 0x1, odGrayed = 0x2, odDisabled = 0x4, odChecked = 0x8, odFocused = 0x10,
+                           odDefault = 0x20, odComboBoxEdit = 0x1000 };
+Q_DECLARE_FLAGS(TOwnerDrawState, TOwnerDrawStateFlag)
+Q_FLAG_NS(TOwnerDrawState)
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 Q_ENUM_NS(TEditCharCase)
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
@@ -23,6 +28,11 @@ Q_ENUM_NS(TScrollStyle)
 }  // namespace StdCtrls
 
 using namespace StdCtrls;
+
+// Control, item index, the item's rectangle and its state; the handler draws on the control's Canvas.
+using TDrawItemEvent = TEvent<TWinControl*, int, QRect, TOwnerDrawState>;
+// Control, item index and its height, which the handler may change.
+using TMeasureItemEvent = TEvent<TWinControl*, int, int&>;
 
 class TLabel : public TControl {
     Q_OBJECT
@@ -165,6 +175,7 @@ class TComboBox : public TWinControl {
     Q_PROPERTY(QString Text READ GetText WRITE SetText)
     Q_PROPERTY(int DropDownCount READ DropDownCount WRITE SetDropDownCount)
     Q_PROPERTY(bool Sorted READ Sorted WRITE SetSorted)
+    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
 
 public:
     explicit TComboBox(TComponent* AOwner);
@@ -181,22 +192,45 @@ public:
     void SetDropDownCount(int Value);
     bool Sorted() const { return FItems.Sorted(); }
     void SetSorted(bool Value) { FItems.SetSorted(Value); }
+    // The height of every item of csOwnerDrawFixed, the starting one of csOwnerDrawVariable.
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int Value);
+    // Where OnDrawItem draws; null outside a paint.
+    TCanvas* Canvas() const { return FCanvas; }
 
     // Only on the user's choice or typing, never on changes made by code.
     TEvent<TObject*> OnChange;
     TEvent<TObject*> OnSelect;
+    // The owner-drawn styles paint each list item, and the chosen one in the closed box, through these.
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
 
 protected:
     QString GetText() const override;
     void Loaded() override;
+    bool WidgetEvent(QEvent* Event) override;
+    // Without OnDrawItem: the item's text on the brush's colour.
+    virtual void DrawItem(int Index, const QRect& Rect, TOwnerDrawState State);
+    virtual void MeasureItem(int Index, int& Height);
 
 private:
+    class TItemDelegate;
+
     QComboBox* Combo() const;
     void ItemsChanged();
+    void PaintItem(QPainter* Painter, int Index, const QRect& Rect, TOwnerDrawState State);
+    void PaintEdit();
+    void ConnectEditor();
+    void EditorEdited();
+    bool OwnerDrawn() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
 
     TStringList FItems;
     TComboBoxStyle FStyle = csDropDown;
     int FPendingIndex = -1;  // an ItemIndex read before the items
+    int FItemHeight = 16;
+    TCanvas* FCanvas = nullptr;  // the paint in progress
+    TItemDelegate* FDelegate;  // owned by the widget
+    QPointer<QAbstractItemDelegate> FPlainDelegate;  // Qt's own, owned by the widget
 };
 
 // Lines of text; the lines live in the widget and Lines follows every edit.
@@ -303,3 +337,5 @@ protected:
 };
 
 }  // namespace vcl
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(vcl::StdCtrls::TOwnerDrawState)

@@ -75,6 +75,22 @@ TEST_P(Consultas, UnassignedInputParameterStopsTheCall) {
               u"EListError"_s);
 }
 
+TEST_P(Consultas, VerOrdenReplacesTheOrderingAndReopens) {
+    FDtm->ReConsultar(FQuery.get(), {1, u"-"_s});
+    FDtm->VerOrden(FQuery.get(), u"COD_DPTO DESC"_s);
+    EXPECT_EQ(FQuery->SQL()->Count(), 2);
+    EXPECT_EQ(FQuery->SQL()->Strings(1), u" ORDER BY COD_DPTO DESC"_s);
+    ASSERT_TRUE(FQuery->Active());
+    ASSERT_GT(FQuery->RecordCount(), 1) << "the parameters keep their values";
+    const int last = FQuery->FieldByName(u"COD_DPTO"_s)->AsInteger();
+    FQuery->Last();
+    EXPECT_GT(last, FQuery->FieldByName(u"COD_DPTO"_s)->AsInteger());
+    FDtm->VerOrden(FQuery.get(), u"  "_s);  // a blank filter only drops the ordering
+    EXPECT_EQ(FQuery->SQL()->Count(), 1);
+    EXPECT_FALSE(FQuery->SQL()->Text().toUpper().contains(u"ORDER BY"_s));
+    EXPECT_TRUE(FQuery->Active());
+}
+
 TEST_P(Consultas, ClientDataSetThroughTheServer) {
     LoginClerk(FConnection);
     SClientDataSet cds(nullptr);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -232,4 +233,31 @@ TEST(Controls, ScrollBoxReachesItsFarthestChild) {
     far.SetLeft(10);
     far.SetTop(10);
     EXPECT_EQ(contents->size(), QSize(box.ClientWidth(), box.ClientHeight()));
+}
+
+TEST(Controls, DialogAndApplicationEventsComponentsReadFromAResource) {
+    TForm form(nullptr);
+    const QString text = u"object Frm: TForm\n  object SaveDialog1: TSaveDialog\n    DefaultExt = 'pdf'\n  end\n"_s
+                         u"  object ApplicationEvents1: TApplicationEvents\n  end\nend\n"_s;
+    TResourceReader().ReadRoot(&form, {{u"dialogs"_s, ParseFormResource(text, u"dialogs"_s)}});
+    auto* save = qobject_cast<TSaveDialog*>(form.FindComponent(u"SaveDialog1"_s));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->DefaultExt(), u"pdf"_s);
+    EXPECT_NE(qobject_cast<TApplicationEvents*>(form.FindComponent(u"ApplicationEvents1"_s)), nullptr);
+}
+
+TEST(Controls, MouseDownReportsButtonShiftAndPosition) {
+    TForm form(nullptr);
+    auto* image = new TImage(&form);
+    image->SetParent(&form);
+    QStringList seen;
+    image->OnMouseDown = [&](QObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
+        seen.append(u"%1 %2 %3,%4"_s.arg(int(Button)).arg(Shift.testFlag(ssCtrl)).arg(X).arg(Y));
+    };
+    QMouseEvent left(QEvent::MouseButtonPress, QPointF(5, 7), QPointF(5, 7), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(9, 2), QPointF(9, 2), Qt::RightButton, Qt::RightButton,
+                      Qt::ControlModifier);
+    QCoreApplication::sendEvent(image->Widget(), &left);
+    QCoreApplication::sendEvent(image->Widget(), &right);
+    EXPECT_EQ(seen, QStringList({u"0 0 5,7"_s, u"1 1 9,2"_s}));
 }
