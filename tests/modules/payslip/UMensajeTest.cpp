@@ -40,6 +40,8 @@ TEST(Mensaje, DesignAsTheRunShowsIt) {
     EXPECT_EQ(form->VsCmbCdgSaludo->Items()->ToStringList(),
               QStringList({u"Hola:"_s, u"Estimado(a):"_s, u"Buenos Días"_s, u"Buenas Tardes"_s, u"Señor(a)"_s}));
     EXPECT_EQ(form->VsCmbCdgSaludo->ItemIndex(), -1);
+    EXPECT_EQ(form->VsCmbCdgSaludo->Style(), csOwnerDrawFixed);
+    EXPECT_EQ(form->VsCmbCdgSaludo->ItemHeight(), 16);
     EXPECT_EQ(form->MemoMensaje->ScrollBars(), ssVertical);
     EXPECT_EQ(form->RdGrpFormato->Items()->ToStringList(), QStringList({u"HTML"_s, u"PDF"_s}));
     EXPECT_EQ(form->RdGrpFormato->ItemIndex(), 1);
