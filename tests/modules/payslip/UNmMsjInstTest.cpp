@@ -51,8 +51,9 @@ TEST_F(MsjInst, RefusesLinesPastTheThird) {
         EXPECT_EQ(Lineas(), c.kept) << c.typed;
         EXPECT_EQ(qobject_cast<QPlainTextEdit*>(FForm->Memo1->Widget())->toPlainText(), c.kept.join(u'\n')) << c.typed;
         ASSERT_EQ(dialogs->Calls().size(), c.refused ? 1 : 0) << c.typed;
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(dialogs->Calls()[0].Text, u"Solo se pueden utilizar 3 renglones."_s) << c.typed;
+        }
     }
 }
 
