@@ -11,6 +11,8 @@ struct TDemoOptions {
     QDate Month;
     // Empty the suite's tables first; without it a database that holds rows is refused.
     bool Replace = false;
+    // The translation service's address, kept in GN_WEBSE; none when empty.
+    QString TranslationURL;
 };
 
 struct TDemoSummary {
@@ -22,7 +24,8 @@ struct TDemoSummary {
 
 // Writes a reproducible demo database (the same options give the same rows): three companies
 // (the first the default one, its mail settings left empty), users of the three types with their
-// company rights and a blocked user, the module's program, and employees with contracts, payment
-// forms, e-mail addresses (some missing), work sites, banks and pay concepts in both source tables
-// over several months and payroll types. Creates the schema when it is missing; one transaction.
+// company rights and a blocked user, the module's program, numbered documents, and employees with
+// contracts, payment forms, e-mail addresses (some missing), work sites, banks and pay concepts in
+// both source tables over several months and payroll types. Creates the schema when it is
+// missing; one transaction.
 TDemoSummary GenerateDemoDatabase(vcl::TSqlConnection& Connection, const TDemoOptions& Options);
