@@ -3,13 +3,14 @@ set(VELKOR_LIB_DIR ${PROJECT_BINARY_DIR}/lib)
 
 # velkor_library(<target> [DEPENDS <libs>...] [RESOURCES <qrc>...])
 # One shared library from the sources of the calling folder; libraries find each other through $ORIGIN.
-# Each exports its file version as the text symbol VelkorFileVersion (the project's version).
+# Each exports its file version through the function VelkorFileVersion (the project's version); a
+# function, not a variable, since one global name defined in every library is an ODR violation.
 function(velkor_library target)
   cmake_parse_arguments(A "" "" "DEPENDS;RESOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(version_src ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.c)
   file(CONFIGURE OUTPUT ${version_src}
-       CONTENT "__attribute__((visibility(\"default\"))) const char VelkorFileVersion[] = \"@PROJECT_VERSION@\";\n")
+       CONTENT "__attribute__((visibility(\"default\"))) const char* VelkorFileVersion(void) { return \"@PROJECT_VERSION@\"; }\n")
   add_library(${target} SHARED ${srcs} ${version_src} ${A_RESOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${A_DEPENDS})

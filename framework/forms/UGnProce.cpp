@@ -3,16 +3,25 @@
 #include "framework/forms/UDlgMarcavar.h"
 #include "framework/forms/UGnAcerc.h"
 #include "framework/forms/UVLngDefi.h"
+#include "platform/db/DBGrids.h"
+#include "platform/report/Report.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Formats.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/OsInfo.h"
+#include "platform/rtl/Paths.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/WideStrings.h"
 #include "platform/vcl/ClassRegistry.h"
 
+#include <QGuiApplication>
+#include <QWidget>
+
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +73,9 @@ using namespace vcl;
 const TClassRegistration<TFrmFormaProcesos> Registration(u":/framework/forms/UGnProce.vfm"_s);
 
 const QString TextoEstado = u"VelkoR - Sistema de Gestión Humana"_s;
+const QString ArchivoAyuda = u"c:\\Velkor\\Version\\help.ini"_s;
+
+enum TTipoExportacion { teTexto = 1, teXML = 2 };
 
 // The character at a 1-based position; empty outside the text.
 QString Letra(const QString& S, int Posicion) {
@@ -609,4 +621,239 @@ void TFrmFormaProcesos::BeforePostMaestro(TDataSet* DataSet) {
 int TFrmFormaProcesos::ExecRemoteFunction(const QString& FunctionName, const Variant& pDataIn, Variant& pDataOut,
                                           QString& pStError) {
     return TFrmCliAncestro::ExecRemoteFunction(DCOMCnction, FunctionName, pDataIn, pDataOut, pStError);
+}
+
+void TFrmFormaProcesos::Texto1Click(QObject*) {
+    Exportar->SetDefaultExt(u"txt"_s);
+    Exportar->SetFilter(u"Texto|*.txt"_s);
+    if (Exportar->Execute() && !Exportar->FileName().isEmpty())
+        ExportarDatos(teTexto);
+}
+
+void TFrmFormaProcesos::XML1Click(QObject*) {
+    Exportar->SetDefaultExt(u"xml"_s);
+    Exportar->SetFilter(u"Archivos XML|*.xml"_s);
+    if (Exportar->Execute() && !Exportar->FileName().isEmpty())
+        ExportarDatos(teXML);
+}
+
+void TFrmFormaProcesos::ExportarDatos(int Tipo) {
+    TDataSet* dataSet = DtsFrm->DataSet();
+    if (!dataSet)
+        throw Exception(u"No hay datos para exportar."_s);
+    Screen->SetCursor(crHourGlass);
+    if (Tipo == teTexto) {
+        ExportarTexto(dataSet);
+        return;
+    }
+    struct TRestaurarCursor {
+        ~TRestaurarCursor() { Screen->SetCursor(crDefault); }
+    } restaurar;
+    auto* cliente = qobject_cast<TClientDataSet*>(dataSet);
+    if (!cliente)
+        throw Exception(u"Los datos de la forma no se pueden exportar a XML."_s);
+    cliente->SaveToFile(Exportar->FileName());
+}
+
+// The lines gathered so far are saved whatever stops the walk; the first error is raised after
+// the record, the controls and the cursor are back.
+void TFrmFormaProcesos::ExportarTexto(TDataSet* DataSet) {
+    TStringList lineas;
+    std::exception_ptr error;
+    DataSet->DisableControls();
+    TBookmark marca;
+    try {
+        marca = DataSet->GetBookmark();
+        for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
+            QStringList campos;
+            for (const TField* field : DataSet->Fields())
+                if (CampoExportable(field))
+                    campos << field->DisplayText();
+            lineas.Add(campos.join(u'\t'));
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    auto paso = [&error](const std::function<void()>& Accion) {
+        try {
+            Accion();
+        } catch (...) {
+            if (!error)
+                error = std::current_exception();
+        }
+    };
+    paso([&] { lineas.SaveToFile(Exportar->FileName(), TTextEncoding::ANSI); });
+    paso([&] {
+        if (!marca.isEmpty() && DataSet->BookmarkValid(marca))
+            DataSet->GotoBookmark(marca);
+    });
+    DataSet->EnableControls();
+    Screen->SetCursor(crDefault);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+bool TFrmFormaProcesos::CampoExportable(const TField* Field) const {
+    if (Field->Calculated() || Field->Lookup())
+        return false;
+    if (gBoAuditor)
+        return true;
+    const QString nombre = UpperCase(Field->FieldName());
+    return nombre != u"ACT_USUA"_s && nombre != u"ACT_HORA"_s && nombre != u"ACT_ESTA"_s;
+}
+
+void TFrmFormaProcesos::BitBtnAyudaClick(QObject*) {
+    const QString clave = UpperCase(gStNombProg.mid(1, 2));
+    if (!FileExists(ArchivoAyuda)) {
+        MessageDlg(u"Archivo "_s + ArchivoAyuda + u"\rNo Existe en el Disco Duro!!"_s, mtInformation, {mbOK});
+        Screen->SetCursor(crDefault);
+        return;
+    }
+    const QString archivo = TIniFile(ArchivoAyuda).ReadString(u"AYUDAS"_s, clave, QString());
+    if (archivo.isEmpty()) {
+        MessageDlg(u"No Existe Seccion en Archivo "_s + ArchivoAyuda + u"\rPara Modulo "_s + clave, mtInformation,
+                   {mbOK});
+        Screen->SetCursor(crDefault);
+        return;
+    }
+    Application->SetHelpFile(archivo);
+    const TCustomForm* principal = Application->MainForm();
+    Application->HelpCommand(HELP_CONTEXT, principal ? principal->HelpContext() : 0);
+}
+
+void TFrmFormaProcesos::FormKeyPress(QObject*, QChar& Key) {
+    TWinControl* activo = ActiveControl();
+    if (qobject_cast<TDBGrid*>(activo) || Key != u'\t')
+        return;
+    const bool atras = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+    if (TWinControl* siguiente = FindNextControl(activo, !atras, true)) {
+        siguiente->SetFocus();
+        Key = QChar();
+    }
+}
+
+void TFrmFormaProcesos::MostrarAdmonTareas(QObject*) {
+    if (!gHAdmonTareas)
+        return;
+    if (QWidget* ventana = QWidget::find(WId(gHAdmonTareas))) {
+        ventana->showNormal();
+        ventana->raise();
+        ventana->activateWindow();
+    }
+}
+
+void TFrmFormaProcesos::DwAsignarRptPreview(const QList<TDataModule*>& DataModules) {
+    for (const TComponent* modulo : DataModules)
+        for (int i = 0; modulo && i < modulo->ComponentCount(); ++i)
+            if (auto* reporte = qobject_cast<TfrxReport*>(modulo->Components(i)))
+                reporte->OnPreview.Bind(this, &TFrmFormaProcesos::DwRptPreview);
+}
+
+void TFrmFormaProcesos::DwRptPreview(QObject* Sender) {
+    auto* reporte = qobject_cast<TfrxReport*>(Sender);
+    if (!reporte || !reporte->PreviewForm())
+        return;
+    reporte->PreviewForm()->SetBorderIcons(TBorderIcons(biSystemMenu));
+    reporte->PreviewForm()->SetCaption(Application->Title());
+}
+
+namespace {
+
+// One select of the counter query: the counter's number and maximum for one kind of period.
+QString SelectContador(const QString& Columnas, const QString& Tablas, const QStringList& Condiciones) {
+    return u"select "_s + Columnas + u" from "_s + Tablas + u" where "_s + Condiciones.join(u" and "_s);
+}
+
+QString ConsultaContador() {
+    const QStringList comunes = {u"c.cod_empr = :cod_empr"_s, u"d.cod_empr = :cod_empr"_s,
+                                 u"d.cod_docu = :cod_docu"_s, u"c.cod_cons = d.cod_cons"_s};
+    const QStringList periodo = comunes + QStringList{u"p.cod_empr = :cod_empr"_s, u"c.cod_cons = p.cod_cons"_s,
+                                                      u"d.con_line = 'S'"_s, u"p.ano_peri = :ano_peri"_s};
+    return SelectContador(u"c.num_cons num_cons,0 max_cons"_s, u"gn_conse c,gn_docum d"_s,
+                          comunes + QStringList{u"d.con_line = 'S'"_s, u"c.per_cons = 'P'"_s})
+           + u" union "_s
+           + SelectContador(u"p.num_cons num_cons,p.max_cons max_cons"_s, u"gn_conse c,gn_docum d,gn_perco p"_s,
+                            periodo + QStringList{u"c.per_cons = 'A'"_s, u"p.mes_peri = 0"_s})
+           + u" union "_s
+           + SelectContador(u"p.num_cons num_cons,p.max_cons max_cons"_s, u"gn_conse c,gn_docum d,gn_perco p"_s,
+                            periodo + QStringList{u"c.per_cons = 'M'"_s, u"p.mes_peri = :mes_peri"_s});
+}
+
+}  // namespace
+
+int TFrmFormaProcesos::Leer_Consecutivo(quint16 Empresa, quint16 Documento, TDateTime Fecha) {
+    try {
+        CdsTemporal->Close();
+        CdsTemporal->SetCommandText(QString());
+        CdsTemporal->SetCommandText(
+            u" select con_line from gn_docum    where  cod_empr = :cod_empr and         cod_docu = :cod_docu     "_s);
+        CdsTemporal->Params()->ParamByName(u"cod_empr"_s)->SetAsInteger(Empresa);
+        CdsTemporal->Params()->ParamByName(u"cod_docu"_s)->SetAsInteger(Documento);
+        CdsTemporal->Open();
+        if (CdsTemporal->IsEmpty())
+            return -1;
+        if (Trim(CdsTemporal->FieldByName(u"con_line"_s)->AsString()) == u"N"_s)
+            return 0;
+        quint16 ano = 0, mes = 0, dia = 0;
+        DecodeDate(Fecha, ano, mes, dia);
+        CdsTemporal->Close();
+        CdsTemporal->SetCommandText(QString());
+        CdsTemporal->SetCommandText(ConsultaContador());
+        CdsTemporal->Params()->ParamByName(u"cod_empr"_s)->SetAsInteger(Empresa);
+        CdsTemporal->Params()->ParamByName(u"cod_docu"_s)->SetAsInteger(Documento);
+        CdsTemporal->Params()->ParamByName(u"ano_peri"_s)->SetAsInteger(ano);
+        CdsTemporal->Params()->ParamByName(u"mes_peri"_s)->SetAsInteger(mes);
+        CdsTemporal->Open();
+        if (CdsTemporal->IsEmpty())
+            return -3;
+        const int numero = CdsTemporal->FieldByName(u"num_cons"_s)->AsInteger();
+        const int maximo = CdsTemporal->FieldByName(u"max_cons"_s)->AsInteger();
+        if (maximo != 0 && numero > maximo)
+            return -2;
+        return numero;
+    } catch (const Exception&) {
+        return -1;
+    }
+}
+
+// The counter is read and advanced without a lock, as the statements are sent one by one.
+bool TFrmFormaProcesos::Actualizar_Consecutivo(quint16 Empresa, quint16 Documento, TDateTime Fecha) {
+    try {
+        const QString empresa = QString::number(Empresa);
+        CdsTemporal->Close();
+        CdsTemporal->SetCommandText(u" select d.con_line,d.cod_cons,c.per_cons  from   gn_docum d"_s
+                                    u" left outer join gn_conse c on d.cod_empr = c.cod_empr and"_s
+                                    u" d.cod_cons = c.cod_cons  where  d.cod_empr = "_s
+                                    + empresa + u" and "_s + u"        d.cod_docu = "_s + QString::number(Documento)
+                                    + u"     "_s);
+        CdsTemporal->Open();
+        if (CdsTemporal->IsEmpty())
+            return false;
+        if (Trim(CdsTemporal->FieldByName(u"con_line"_s)->AsString()) != u"S"_s)
+            return true;
+        const QString contador = QString::number(CdsTemporal->FieldByName(u"cod_cons"_s)->AsInteger());
+        const QString periodo = UpperCase(Trim(CdsTemporal->FieldByName(u"per_cons"_s)->AsString()).left(1));
+        quint16 ano = 0, mes = 0, dia = 0;
+        DecodeDate(Fecha, ano, mes, dia);
+        const QString anual = u" update gn_perco  set    num_cons = num_cons + 1  where  cod_empr = "_s + empresa
+                              + u" and "_s + u"        cod_cons = "_s + contador + u" and "_s
+                              + u"        ano_peri = "_s + QString::number(ano);
+        QString sentencia;
+        if (periodo == u"A"_s)
+            sentencia = anual + u" and "_s + u"        num_cons <= max_cons  and "_s + u"        mes_peri = 0 "_s;
+        else if (periodo == u"M"_s)
+            sentencia = anual + u" and "_s + u"        num_cons <= max_cons and "_s + u"        mes_peri = "_s
+                        + QString::number(mes);
+        else if (periodo == u"P"_s)
+            sentencia = u" update gn_conse  set    num_cons = num_cons + 1  where  cod_empr = "_s + empresa
+                        + u" and "_s + u"        cod_cons = "_s + contador;
+        else
+            return false;
+        CdsTemporal->Close();
+        CdsTemporal->SetCommandText(sentencia);
+        CdsTemporal->Execute();
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
 }

@@ -192,6 +192,13 @@ public:
     using TFrmCliAncestro::ExecRemoteFunction;
     int ExecRemoteFunction(const QString& FunctionName, const vcl::Variant& pDataIn, vcl::Variant& pDataOut,
                            QString& pStError);
+    // The next number of a document: -1 no document (or a failure), 0 numbered by hand, -2 beyond
+    // the counter's maximum, -3 no counter for the date.
+    int Leer_Consecutivo(quint16 Empresa, quint16 Documento, vcl::TDateTime Fecha);
+    // Advances the document's counter for the date; false when it cannot.
+    bool Actualizar_Consecutivo(quint16 Empresa, quint16 Documento, vcl::TDateTime Fecha);
+    // Every report the data modules own shows its preview through DwRptPreview.
+    void DwAsignarRptPreview(const QList<vcl::TDataModule*>& DataModules);
 
     QString gStSvrVersion;
     QString gStSvrDate;
@@ -220,6 +227,12 @@ public slots:  // published handlers, bound by name from resources
     void ObjectMouseLeave(QObject* Sender);
     void ApplicationEventsModalBegin(QObject* Sender);
     void ApplicationEventsModalEnd(QObject* Sender);
+    void Texto1Click(QObject* Sender);
+    void XML1Click(QObject* Sender);
+    void BitBtnAyudaClick(QObject* Sender);
+    void FormKeyPress(QObject* Sender, QChar& Key);
+    void MostrarAdmonTareas(QObject* Sender);
+    void DwRptPreview(QObject* Sender);
 
 private:
     void ObtenerIPs();
@@ -240,5 +253,8 @@ private:
     void ColorearPie();
     void CargarVariablesProceso();
     void RestaurarPie();
+    void ExportarDatos(int Tipo);
+    void ExportarTexto(vcl::TDataSet* DataSet);
+    bool CampoExportable(const vcl::TField* Field) const;
     QString TituloForma() const;
 };

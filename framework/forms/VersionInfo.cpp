@@ -27,8 +27,9 @@ namespace {
 QString ExportedVersion(const QByteArray& Path) {
     void* handle = ::dlopen(Path.constData(), RTLD_LAZY | RTLD_NOLOAD);
     if (handle == nullptr) return {};
-    const auto* text = static_cast<const char*>(::dlsym(handle, "VelkorFileVersion"));
-    QString version = text != nullptr ? QString::fromLatin1(text) : QString();
+    using TVersion = const char* (*)();
+    const auto versionOf = reinterpret_cast<TVersion>(::dlsym(handle, "VelkorFileVersion"));
+    QString version = versionOf != nullptr ? QString::fromLatin1(versionOf()) : QString();
     ::dlclose(handle);
     return version;
 }

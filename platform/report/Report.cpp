@@ -39,6 +39,7 @@ TfrxReport::TfrxReport(TComponent* AOwner)
       FDataSets(std::make_unique<TCollection>(TCollection::ItemClass<TfrxDataSetItem>())) {
     Q_ASSERT(Registered);
     RegisterEvent(u"OnGetValue"_s, OnGetValue);
+    RegisterEvent(u"OnPreview"_s, OnPreview);
 }
 
 TfrxReport::~TfrxReport() = default;
@@ -181,8 +182,12 @@ void TfrxReport::ShowPreparedReport() {
     layout->addWidget(preview);
     window.SetClientWidth(900);
     window.SetClientHeight(700);
-    if (OnPreviewCreate)
-        OnPreviewCreate(window);
+    FPreviewForm = &window;
+    struct TClearPreview {
+        TForm*& Form;
+        ~TClearPreview() { Form = nullptr; }
+    } clear{FPreviewForm};
+    OnPreview(this);
     window.ShowModal();
 }
 

@@ -119,9 +119,12 @@ public:
     TfrxEngine& Engine() const;
     bool Preparing() const { return FEngine != nullptr; }
 
+    // The preview window while the preview shows; null otherwise.
+    TForm* PreviewForm() const { return FPreviewForm; }
+
     TfrxGetValueEvent OnGetValue;
-    // Sets up the preview window (caption, border icons) before it shows.
-    std::function<void(TForm& Window)> OnPreviewCreate;
+    // Fires once the preview window exists, before it shows (PreviewForm answers it).
+    TEvent<TObject*> OnPreview;
 
 private:
     [[noreturn]] void ObjectNotFound(const QString& ObjectName) const;
@@ -136,6 +139,7 @@ private:
     QHash<QString, Variant> FValues;
     TfrxPreparedPages FPreparedPages;
     TfrxEngine* FEngine = nullptr;
+    TForm* FPreviewForm = nullptr;
 };
 
 }  // namespace vcl

@@ -1,5 +1,6 @@
 #include "platform/rtl/Classes.h"
 
+#include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>
@@ -291,12 +292,12 @@ void TStrings::LoadFromFile(const QString& FileName) {
     SetText(QString::fromUtf8(data));
 }
 
-void TStrings::SaveToFile(const QString& FileName) const {
+void TStrings::SaveToFile(const QString& FileName, TTextEncoding Encoding) const {
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EFCreateError(
             u"Cannot create file \"%1\". %2"_s.arg(QDir::toNativeSeparators(FileName), file.errorString()));
-    const QByteArray data = Text().toUtf8();
+    const QByteArray data = Encoding == TTextEncoding::ANSI ? EncodeWindows1252(Text()) : Text().toUtf8();
     if (file.write(data) != data.size() || !file.commit())
         throw EWriteError(u"Stream write error"_s);
 }

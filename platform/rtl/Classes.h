@@ -45,6 +45,9 @@ enum TDuplicates { dupIgnore, dupAccept, dupError };
 // pointer, and freeing the objects is the caller's business.
 // Published as a Q_PROPERTY of type vcl::TStrings*; resources set its lines by name through
 // the "Strings" or "Text" property.
+// How a list of lines is written to a file: UTF-8, or the system's 8-bit code page.
+enum class TTextEncoding { UTF8, ANSI };
+
 class TStrings : public TPersistent {
     Q_OBJECT
     Q_PROPERTY(QStringList Strings READ ToStringList WRITE SetStrings)
@@ -116,7 +119,8 @@ public:
 
     // UTF-8 (a byte-order mark is skipped); saving writes no mark and replaces the file whole.
     void LoadFromFile(const QString& FileName);
-    void SaveToFile(const QString& FileName) const;
+    void SaveToFile(const QString& FileName) const { SaveToFile(FileName, TTextEncoding::UTF8); }
+    void SaveToFile(const QString& FileName, TTextEncoding Encoding) const;
 
 protected:
     virtual void SetUpdateState(bool IsUpdating);

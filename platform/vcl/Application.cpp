@@ -4,9 +4,13 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 
+#include "platform/rtl/Paths.h"
+
 #include <QApplication>
+#include <QDesktopServices>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QToolTip>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +27,17 @@ void FreeApplicationComponents() { Application->DestroyComponents(); }
 TApplication& ApplicationInstance() {
     static TApplication instance;
     return instance;
+}
+
+bool OpenHelpFile(const QString& HelpFile, int Command, qintptr) {
+    if (Command == HELP_QUIT)
+        return true;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(MapPath(HelpFile)));
+}
+
+THelpViewer& HelpViewer() {
+    static THelpViewer viewer = OpenHelpFile;
+    return viewer;
 }
 
 TScreen& ScreenInstance() {
@@ -49,7 +64,22 @@ void TApplication::SetHint(const QString& Value) {
     Dispatch([this](TApplicationEvents* e) { e->OnHint(this); });
 }
 
-bool TApplication::HelpCommand(int, qintptr) { return false; }
+THelpViewer SetHelpViewer(THelpViewer Viewer) {
+    THelpViewer previous = std::move(HelpViewer());
+    HelpViewer() = Viewer ? std::move(Viewer) : THelpViewer(OpenHelpFile);
+    return previous;
+}
+
+bool TApplication::HelpCommand(int Command, qintptr Data) {
+    return !FHelpFile.isEmpty() && HelpViewer()(FHelpFile, Command, Data);
+}
+
+TCustomForm* TApplication::MainForm() const {
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* form = qobject_cast<TCustomForm*>(Components(i)))
+            return form;
+    return nullptr;
+}
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 

@@ -13,6 +13,15 @@ class TCustomForm;
 
 using TExceptionEvent = TEvent<TObject*, Exception*>;
 
+// Help commands (the platform's numbers).
+constexpr int HELP_CONTEXT = 1, HELP_QUIT = 2, HELP_FINDER = 11;
+
+// Shows help: the file, the command and its data; answers whether it did.
+using THelpViewer = std::function<bool(const QString& HelpFile, int Command, qintptr Data)>;
+// Installs a viewer and answers the one it replaces; an empty one restores the default, which
+// opens the help file with the desktop's program for it.
+THelpViewer SetHelpViewer(THelpViewer Viewer);
+
 // The process-wide application object: owner of the module's forms and data modules.
 class TApplication : public TComponent {
     Q_OBJECT
@@ -30,8 +39,10 @@ public:
     void SetHint(const QString& Value);  // fires OnHint
     QString HelpFile() const { return FHelpFile; }
     void SetHelpFile(const QString& Value) { FHelpFile = Value; }
-    // There is no help viewer: the request is refused.
+    // Hands the command to the help viewer; false without a help file.
     bool HelpCommand(int Command, qintptr Data);
+    // The first form the application owns.
+    TCustomForm* MainForm() const;
 
     void ProcessMessages();
     // Asks the running event loop to end and returns at once; code after the call runs on.

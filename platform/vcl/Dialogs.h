@@ -103,9 +103,12 @@ public:
     QString FileName() const { return FFileName; }
     void SetFileName(const QString& Value) { FFileName = Value; }
     QString Filter() const { return FFilter; }
+    // "Description|pattern" pairs joined by "|".
+    void SetFilter(const QString& Value) { FFilter = Value; }
     QString Title() const { return FTitle; }
     QString InitialDir() const { return FInitialDir; }
     QString DefaultExt() const { return FDefaultExt; }
+    void SetDefaultExt(const QString& Value) { FDefaultExt = Value; }
 
 protected:
     virtual TDialogCall::TKind Kind() const { return TDialogCall::dkOpenFile; }

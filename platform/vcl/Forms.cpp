@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -282,6 +283,53 @@ void TCustomForm::Release() {
 
 qintptr TCustomForm::Handle() { return qintptr(Widget()->winId()); }
 
+namespace {
+
+// The window controls below Parent, depth first, each level in its tab order.
+void AddInTabOrder(const TWinControl* Parent, QList<TWinControl*>& List) {
+    QList<TWinControl*> level;
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+        if (auto* w = qobject_cast<TWinControl*>(Parent->Controls(i)))
+            level.append(w);
+    std::stable_sort(level.begin(), level.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TWinControl* w : level) {
+        List.append(w);
+        AddInTabOrder(w, List);
+    }
+}
+
+}  // namespace
+
+TWinControl* TCustomForm::ActiveControl() const {
+    const QWidget* focus = Widget()->focusWidget();
+    if (!focus)
+        return nullptr;
+    QList<TWinControl*> all;
+    AddInTabOrder(this, all);
+    TWinControl* found = nullptr;  // the innermost control whose widget holds the focus widget
+    for (TWinControl* w : all)
+        if (w->Widget() == focus || w->Widget()->isAncestorOf(focus))
+            found = w;
+    return found;
+}
+
+TWinControl* TCustomForm::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop) const {
+    QList<TWinControl*> all;
+    AddInTabOrder(this, all);
+    const qsizetype count = all.size();
+    const qsizetype start = all.indexOf(CurControl);
+    for (qsizetype step = 1; step <= count; ++step) {
+        qsizetype i = start < 0 ? (GoForward ? step - 1 : count - step)
+                                : (start + (GoForward ? step : count - step)) % count;
+        TWinControl* w = all.at(i);
+        if (w != CurControl && w->CanFocus() && (!CheckTabStop || w->TabStop())
+            && (w->Widget()->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
+}
+
 void TCustomForm::PreviewKeyPress(QChar& Key) {
     if (FKeyPreview)
         OnKeyPress(this, Key);
@@ -303,6 +351,7 @@ bool TCustomForm::WidgetEvent(QEvent* Event) {
 TScrollBox::TScrollBox(TComponent* AOwner) : TWinControl(AOwner, new QScrollArea), FContents(new QWidget) {
     Area()->setWidget(FContents);
     Area()->setWidgetResizable(false);
+    SetTabStop(false);  // a container, not a tab stop
     SetBounds(0, 0, 185, 41);
     ColorChanged();
 }

@@ -48,6 +48,7 @@ class TCustomForm : public TWinControl {
     Q_PROPERTY(vcl::TMainMenu* Menu READ Menu WRITE SetMenu)
     Q_PROPERTY(vcl::Forms::TWindowState WindowState READ WindowState WRITE SetWindowState)
     Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult STORED false)
+    Q_PROPERTY(int HelpContext READ HelpContext WRITE SetHelpContext)
 
 public:
     // A form without its resource (the platform's CreateNew); CreateForm reads the resource.
@@ -75,6 +76,14 @@ public:
     void SetKeyPreview(bool Value) { FKeyPreview = Value; }
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int Value) { FModalResult = Value; }
+    int HelpContext() const { return FHelpContext; }
+    void SetHelpContext(int Value) { FHelpContext = Value; }
+
+    // The control of the form that has the focus, or last had it; null when none.
+    TWinControl* ActiveControl() const;
+    // The control after CurControl in tab order (before it when not GoForward), going round, that
+    // can take the focus and, with CheckTabStop, is a tab stop; null when there is none.
+    TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop) const;
     bool Modal() const { return FModal; }
 
     void SetVisible(bool Value) override;
@@ -128,6 +137,7 @@ private:
     TPosition FPosition = poDefaultPosOnly;
     bool FKeyPreview = false;
     int FModalResult = 0;
+    int FHelpContext = 0;
     bool FModal = false;
 };
 

@@ -102,6 +102,7 @@ public:
 
     TDemoSummary Write() {
         CompaniesAndProgram();
+        Numbering();
         Places();
         Users();
         for (const TCompany& company : Companies) CodeLists(company.Code);
@@ -162,6 +163,49 @@ private:
         Insert("GN_MARCV", {{u"EMP_VARI"_s, 2}, {u"PAI_VARI"_s, 1}, {u"COD_VARI"_s, u"AUXTRANS"_s},
                             {u"DES_VARI"_s, u"Auxilio de transporte pactado en convención"_s},
                             {u"VAL_VARI"_s, QString::number(TransportAid + 38000, 'f', 0)}});
+    }
+
+    // Documents of the first company: 1 yearly, 2 monthly (this month's counter, last month's at
+    // its maximum, the month before beyond it), 3 a running counter, 4 numbered by hand.
+    void Numbering() {
+        const int company = Companies[0].Code;
+        const struct {
+            int Document;
+            const char* Name;
+            const char* Line;
+            int Counter;
+            const char* Period;
+        } documents[] = {
+            {1, "Comprobante de egreso", "S", 1, "A"},
+            {2, "Nota de contabilidad", "S", 2, "M"},
+            {3, "Recibo de caja", "S", 3, "P"},
+            {4, "Acta de revisión", "N", 0, nullptr},
+        };
+        for (const auto& d : documents) {
+            Insert("GN_DOCUM", {{u"COD_EMPR"_s, company},
+                                {u"COD_DOCU"_s, d.Document},
+                                {u"DES_DOCU"_s, QString::fromUtf8(d.Name)},
+                                {u"CON_LINE"_s, QString::fromLatin1(d.Line)},
+                                {u"COD_CONS"_s, d.Counter ? Variant(d.Counter) : Null()}});
+            if (d.Period)
+                Insert("GN_CONSE", {{u"COD_EMPR"_s, company},
+                                    {u"COD_CONS"_s, d.Counter},
+                                    {u"DES_CONS"_s, QString::fromUtf8(d.Name)},
+                                    {u"PER_CONS"_s, QString::fromLatin1(d.Period)},
+                                    {u"NUM_CONS"_s, d.Counter == 3 ? 125 : 0}});
+        }
+        auto period = [&](int Counter, const QDate& Month, bool Monthly, int Number, int Maximum) {
+            Insert("GN_PERCO", {{u"COD_EMPR"_s, company},
+                                {u"COD_CONS"_s, Counter},
+                                {u"ANO_PERI"_s, Month.year()},
+                                {u"MES_PERI"_s, Monthly ? Month.month() : 0},
+                                {u"NUM_CONS"_s, Number},
+                                {u"MAX_CONS"_s, Maximum}});
+        };
+        period(1, FMonth, false, 41, 9999);
+        period(2, FMonth, true, 7, 500);
+        period(2, FMonth.addMonths(-1), true, 500, 500);
+        period(2, FMonth.addMonths(-2), true, 501, 500);
     }
 
     void Places() {

@@ -22,7 +22,8 @@ struct TDemoSummary {
 
 // Writes a reproducible demo database (the same options give the same rows): three companies
 // (the first the default one, its mail settings left empty), users of the three types with their
-// company rights and a blocked user, the module's program, and employees with contracts, payment
-// forms, e-mail addresses (some missing), work sites, banks and pay concepts in both source tables
-// over several months and payroll types. Creates the schema when it is missing; one transaction.
+// company rights and a blocked user, the module's program, numbered documents, and employees with
+// contracts, payment forms, e-mail addresses (some missing), work sites, banks and pay concepts in
+// both source tables over several months and payroll types. Creates the schema when it is
+// missing; one transaction.
 TDemoSummary GenerateDemoDatabase(vcl::TSqlConnection& Connection, const TDemoOptions& Options);

@@ -1,5 +1,7 @@
 #include "suite/appserver/server/StatementShapes.h"
 
+#include <QRegularExpression>
+
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -38,5 +40,32 @@ std::optional<TStatementShape> FindStatementShape(const QString& Sql) {
     const QString wanted = Canonical(Sql);
     for (const TStatementShape& shape : Shapes())
         if (Canonical(shape.Sql) == wanted) return shape;
+    return std::nullopt;
+}
+
+std::optional<TCounterUpdate> FindCounterUpdate(const QString& Sql) {
+    using namespace vcl;
+    static const QRegularExpression period(QRegularExpression::anchoredPattern(
+        u"UPDATEGN_PERCOSETNUM_CONS=NUM_CONS\\+1WHERECOD_EMPR=(\\d{1,5})ANDCOD_CONS=(\\d{1,9})"
+        "ANDANO_PERI=(\\d{1,4})ANDNUM_CONS<=MAX_CONSANDMES_PERI=(\\d{1,2})"_s));
+    static const QRegularExpression running(QRegularExpression::anchoredPattern(
+        u"UPDATEGN_CONSESETNUM_CONS=NUM_CONS\\+1WHERECOD_EMPR=(\\d{1,5})ANDCOD_CONS=(\\d{1,9})"_s));
+    const QString wanted = Canonical(Sql);
+    if (const auto m = period.match(wanted); m.hasMatch()) {
+        const qint32 company = m.captured(1).toInt();
+        return TCounterUpdate{u"UPDATE GN_PERCO SET NUM_CONS = NUM_CONS + 1 WHERE COD_EMPR = :EMPR AND COD_CONS = :CONS "
+                              "AND ANO_PERI = :ANO AND NUM_CONS <= MAX_CONS AND MES_PERI = :MES"_s,
+                              {{u"EMPR"_s, company},
+                               {u"CONS"_s, m.captured(2).toInt()},
+                               {u"ANO"_s, m.captured(3).toInt()},
+                               {u"MES"_s, m.captured(4).toInt()}},
+                              company};
+    }
+    if (const auto m = running.match(wanted); m.hasMatch()) {
+        const qint32 company = m.captured(1).toInt();
+        return TCounterUpdate{u"UPDATE GN_CONSE SET NUM_CONS = NUM_CONS + 1 WHERE COD_EMPR = :EMPR AND COD_CONS = :CONS"_s,
+                              {{u"EMPR"_s, company}, {u"CONS"_s, m.captured(2).toInt()}},
+                              company};
+    }
     return std::nullopt;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/sql/SqlDriver.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -12,3 +14,15 @@ struct TStatementShape {
 // The clean-up statements the module sends (the session's error log, its log and its process
 // registry), recognised whatever their spacing and letter case; anything else is not run.
 std::optional<TStatementShape> FindStatementShape(const QString& Sql);
+
+// A counter update of the document numbering, rebuilt with its numbers bound as parameters.
+struct TCounterUpdate {
+    QString Sql;
+    vcl::TSqlParams Params;
+    qint32 Company;
+};
+
+// The counter updates a client sends on the temporary provider (a period counter of gn_perco,
+// yearly or monthly, or a running counter of gn_conse) with decimal numbers in their text,
+// whatever their spacing and letter case; anything else is not run.
+std::optional<TCounterUpdate> FindCounterUpdate(const QString& Sql);

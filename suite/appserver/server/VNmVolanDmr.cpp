@@ -56,6 +56,9 @@ void TVNmVolanDmr::RegisterRemoteMethods() {
         return Variant(RemoteCall(msg, [&] {
             CheckLoggedIn();
             TextArgument(u"ActualizarSalidas"_s, *A[0], u"el código de programa"_s);
+            // The exit is kept on the session's row: the time and the state "S".
+            FDb->Exec(u"UPDATE GN_SESIO SET ACT_USUA = :USUA, ACT_HORA = :HORA, ACT_ESTA = 'S' WHERE RMT_SESI = :ID"_s,
+                      {{u"USUA"_s, FSession.User}, {u"HORA"_s, Variant::FromDate(Now())}, {u"ID"_s, FSession.SessionID}});
             return 0;
         }));
     });
@@ -99,8 +102,17 @@ void TVNmVolanDmr::RegisterProviderMethods() {
         *A[3] = result.ErrorCount;
         return PackUpdateErrors(result.Errors);
     });
-    RegisterMethod(u"AS_Execute"_s, 3, [](TVariantArgs& A) -> Variant {
-        throw ERemoteCallError(u"El proveedor %1 no ejecuta sentencias."_s.arg(A[0]->AsString()));
+    // Only the document numbering's counter updates run, on the temporary provider.
+    RegisterMethod(u"AS_Execute"_s, 3, [this](TVariantArgs& A) -> Variant {
+        CheckLoggedIn();
+        if (!SameText(A[0]->AsString(), u"DtsPTemporal"_s))
+            throw ERemoteCallError(u"El proveedor %1 no ejecuta sentencias."_s.arg(A[0]->AsString()));
+        const auto update = FindCounterUpdate(VarToStr(*A[1]));
+        if (!update)
+            throw ERemoteCallError(u"El proveedor %1 no ejecuta esa sentencia."_s.arg(A[0]->AsString()));
+        CheckCompanyRight(*FDb, FSession, update->Company);
+        FDb->Exec(update->Sql, update->Params);
+        return Null();
     });
 }
 

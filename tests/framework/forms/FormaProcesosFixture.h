@@ -4,6 +4,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "suite/libs/VMaParams/VMaParams.h"
 #include "tests/support/AppServerFixture.h"
+#include "tests/support/EngineTest.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -42,12 +42,16 @@ TEST_P(FormaProcesos, NormalStartUp) {
     const QString expected = u"    Motor :"_s + gStMotor + u"  Base: "_s;
     EXPECT_TRUE(FForm->Vacio01->Caption().startsWith(expected)) << FForm->Vacio01->Caption().toStdString();
     EXPECT_TRUE(FForm->Vacio01->Caption().endsWith(u"     Protocolo: DCOM"_s));
+    EXPECT_EQ(FForm->PnlMotor->Color(), gStMotor == u"PG"_s ? TColor(0x008000) : clBtnFace) << gStMotor.toStdString();
+    EXPECT_EQ(gStMotor, FDatabase->DriverName() == u"PG"_s ? u"PG"_s : u"SQLITE"_s);
     EXPECT_EQ(FForm->cmbEmpresa->Items()->CommaText(), u"\"VELKOR DEMO S.A.\",\"COMERCIAL ANDINA LTDA.\""_s);
     EXPECT_EQ(FForm->cmbEmpresa->Codigos()->CommaText(), u"1,2"_s);
     EXPECT_EQ(FForm->cmbEmpresa->ItemIndex(), 0);
     EXPECT_EQ(Application->Tag(), 1);
     EXPECT_EQ(FForm->CdsGnEmpre->FieldByName(u"NOM_EMPR"_s)->AsString().trimmed(), u"VELKOR DEMO S.A."_s);
-    EXPECT_EQ(gLstVarProceso->CommaText(), u"AUXTRANS,SMMLV"_s);
+    QStringList variables = gLstVarProceso->CommaText().split(u',');
+    variables.sort();  // the query has no order: the engine's own
+    EXPECT_EQ(variables, QStringList({u"AUXTRANS"_s, u"SMMLV"_s}));
     EXPECT_EQ(FForm->pnlPrograma->Caption(), u"VNmVolan"_s);
     EXPECT_EQ(FForm->PD->Color(), clBtnFace);
     EXPECT_EQ(FForm->gSmCantHilos, 2);
@@ -177,4 +181,4 @@ TEST_P(FormaProcesos, DateFormatOfTheAnswer) {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Engines, FormaProcesos, ::testing::Values("SQLite"));
+INSTANTIATE_TEST_SUITE_P(Engines, FormaProcesos, VelkorEngines(), EngineName());

@@ -101,3 +101,51 @@ TEST_P(AppServer, CleanUpStatementsOnly) {
     }
     EXPECT_EQ(logRows(session + 1), 1);
 }
+
+TEST_P(AppServer, CounterUpdatesOnly) {
+    Variant provider = u"DtsPTemporal"_s, params;
+    auto execute = [&](const QString& Sql) {
+        Variant text = Sql;
+        Call(u"AS_Execute"_s, {provider, text, params});
+    };
+    auto counter = [&](const char* Table, int Counter) {
+        return FSql->Query(u"SELECT SUM(NUM_CONS) FROM "_s + QLatin1StringView(Table) + u" WHERE COD_CONS = :C"_s,
+                           {{u"C"_s, Counter}})
+            .Rows[0][0]
+            .AsInteger();
+    };
+    EXPECT_THROW(execute(u"update gn_conse set num_cons = num_cons + 1 where cod_empr = 1 and cod_cons = 3"_s),
+                 EOleException)
+        << "not logged in";
+    LoginClerk(FConnection);
+    const int monthly = counter("GN_PERCO", 2), running = counter("GN_CONSE", 3);
+    const struct {
+        const char* sql;
+        bool runs;
+    } cases[] = {
+        {" update gn_perco  set    num_cons = num_cons + 1  where  cod_empr = 1 and         cod_cons = 2 and "
+         "        ano_peri = 2026 and         num_cons <= max_cons and         mes_peri = 3",
+         true},
+        {"UPDATE GN_CONSE SET NUM_CONS=NUM_CONS+1 WHERE COD_EMPR=1 AND COD_CONS=3", true},
+        {"update gn_conse set num_cons = num_cons + 2 where cod_empr = 1 and cod_cons = 3", false},
+        {"update gn_perco set num_cons = num_cons + 1 where cod_empr = 1 and cod_cons = 2 and ano_peri = 2026 and "
+         "mes_peri = 3",  // without the maximum's guard
+         false},
+        {"update gn_conse set num_cons = num_cons + 1 where cod_empr = 1 and cod_cons = 3 or 1 = 1", false},
+        {"update gn_conse set num_cons = num_cons + 1 where cod_empr = 1 and cod_cons = 3; drop table gn_perco",
+         false},
+    };
+    for (const auto& c : cases) {
+        if (c.runs) {
+            EXPECT_NO_THROW(execute(QString::fromUtf8(c.sql))) << c.sql;
+        } else {
+            EXPECT_THROW(execute(QString::fromUtf8(c.sql)), EOleException) << c.sql;
+        }
+    }
+    EXPECT_EQ(counter("GN_PERCO", 2), monthly + 1);
+    EXPECT_EQ(counter("GN_CONSE", 3), running + 1);
+    provider = u"DtsPNmContr"_s;
+    EXPECT_THROW(execute(u"update gn_conse set num_cons = num_cons + 1 where cod_empr = 1 and cod_cons = 3"_s),
+                 EOleException);
+    EXPECT_EQ(counter("GN_CONSE", 3), running + 1);
+}
