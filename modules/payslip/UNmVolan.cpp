@@ -80,6 +80,7 @@ void TFrmNmRDesp::FormCreate(QObject* Sender) {
     DtmGnLibre->gStCodProg = gStNombProg;
     DtmGnLibre->gStTituloRpt = u"Reporte de Errores"_s;
     DtmGnLibre->gStRptDefinicion.clear();
+    DwAsignarRptPreview({DtmNmRDesp});
 }
 
 void TFrmNmRDesp::EdtFecInicExit(QObject*) { ValidarFecha(EdtFecInic); }

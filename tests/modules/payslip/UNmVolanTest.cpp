@@ -181,6 +181,7 @@ TEST_P(MainForm, ControlsAndStartUpState) {
     EXPECT_EQ(DtmGnLibre->gStTituloRpt, u"Reporte de Errores"_s);
     EXPECT_EQ(DtmGnLibre->gStRptDefinicion, u""_s);
     EXPECT_EQ(DtmGnLibre->gSmCodigoEmpresa, 1);
+    EXPECT_TRUE(DtmNmRDesp->frxDesprendible->OnPreview.Assigned());
     EXPECT_FALSE(F->QryError->Active());
     EXPECT_EQ(Mensajes(), "");
 }
