@@ -1,11 +1,14 @@
 #include "framework/forms/UCliAncestro.h"
 
+#include "framework/forms/IDRELClientLibrary.h"
+#include "framework/forms/UVLngDefi.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/ExtCtrls.h"
 
 #include <QFontMetrics>
+#include <QUrl>
 #include <algorithm>
 
 using namespace vcl;
@@ -21,6 +24,13 @@ const TClassRegistration<TFrmCliAncestro> Registration(u":/framework/forms/UCliA
 [[noreturn]] void ListIndexError(int Index) { throw EListError(u"List index out of bounds (%1)"_s.arg(Index)); }
 
 QString RegistryName(const QString& Name) { return UpperCase(Trim(Name)); }
+
+// A service address read from the database is used only as a web address with a host.
+bool EsDireccionWeb(const QString& Direccion) {
+    const QUrl url(Direccion, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http"_s || scheme == u"https"_s) && !url.host().isEmpty();
+}
 
 }  // namespace
 
@@ -356,4 +366,92 @@ void TFrmCliAncestro::MostrarLibreriasVinculadas(QObject*) {
     if (!form)
         throw EComponentError(u"Invalid class typecast"_s);
     form->ShowModal();
+}
+
+qint16 TFrmCliAncestro::LeerLenguaje(TClientDataSet* pCdsTemporal, const QString& aSQL, const QString& aParam,
+                                     const std::function<void(TParam*)>& aAsignar) {
+    pCdsTemporal->Close();
+    pCdsTemporal->SetCommandText(aSQL);
+    aAsignar(pCdsTemporal->Params()->ParamByName(aParam));
+    pCdsTemporal->Open();
+    const TField* field = pCdsTemporal->FieldByName(u"COD_LANG"_s);
+    const qint32 lenguaje = pCdsTemporal->IsEmpty() || field->IsNull() ? 0 : field->AsInteger();
+    pCdsTemporal->Close();
+    return qint16(lenguaje);
+}
+
+void TFrmCliAncestro::InicLanguage(TClientDataSet* pCdsTemporal, const QString& gStCodiUsua,
+                                   const QString& gStNombProg) {
+    if (!pCdsTemporal)
+        return;
+    const qint16 lenguaje =
+        LeerLenguaje(pCdsTemporal, u"SELECT COD_LANG\r\nFROM GN_USUAR\r\nWHERE UPPER(COD_USUA) = :PST_COD_USUA"_s,
+                     u"PST_COD_USUA"_s, [&](TParam* P) { P->SetAsString(gStCodiUsua); });
+    CargarLenguaje(pCdsTemporal, lenguaje, gStNombProg);
+}
+
+void TFrmCliAncestro::InicLanguage(TClientDataSet* pCdsTemporal, qint16 gSmCodEmpr, const QString& gStNombProg) {
+    if (!pCdsTemporal)
+        return;
+    const qint16 lenguaje =
+        LeerLenguaje(pCdsTemporal, u"SELECT COD_LANG\r\nFROM GN_EMPRE\r\nWHERE UPPER(COD_EMPR) = :PSM_COD_EMPR"_s,
+                     u"PSM_COD_EMPR"_s, [&](TParam* P) { P->SetAsSmallInt(gSmCodEmpr); });
+    CargarLenguaje(pCdsTemporal, lenguaje, gStNombProg);
+}
+
+QString TFrmCliAncestro::DireccionServicio(TClientDataSet* pCdsTemporal) {
+    pCdsTemporal->Close();
+    pCdsTemporal->SetCommandText(u"SELECT WES_URLU\r\nFROM GN_WEBSE\r\nWHERE UPPER(TIP_SERV) = :PST_TIP_SERV"_s);
+    pCdsTemporal->Params()->ParamByName(u"PST_TIP_SERV"_s)->SetAsString(u"EML"_s);
+    pCdsTemporal->Open();
+    QString direccion;
+    for (pCdsTemporal->First(); direccion.isEmpty() && !pCdsTemporal->Eof(); pCdsTemporal->Next())
+        direccion = Trim(pCdsTemporal->FieldByName(u"WES_URLU"_s)->AsString());
+    pCdsTemporal->Close();
+    return direccion;
+}
+
+void TFrmCliAncestro::CargarLenguaje(TClientDataSet* pCdsTemporal, qint16 pSmCodLang, const QString& pStNombProg) {
+    const QString direccion = DireccionServicio(pCdsTemporal);
+    if (pSmCodLang <= 0 || !EsDireccionWeb(direccion))
+        return;
+    auto* registrado = gLstComponentes ? qobject_cast<TVLngDefi*>(gLstComponentes->ItemByName(u"VLngDefiVelkor"_s))
+                                       : nullptr;
+    TIDRELClientObject cliente;
+    cliente.SetURL(direccion);
+    try {
+        Variant dataOut;
+        QString error;
+        if (cliente.Especificacion(VarArrayOf({Variant(pSmCodLang), pStNombProg}), dataOut, error) != 0)
+            return;
+        if (!registrado)
+            return;
+        registrado->SetJsonText(VarToStr(dataOut[0]));
+        for (int i = 0; i < ComponentCount(); ++i)
+            if (Components(i)->metaObject() == &TVLngDefi::staticMetaObject)
+                static_cast<TVLngDefi*>(Components(i))->SetJsonText(registrado->JsonText());
+    } catch (const std::exception&) {
+        // The screens stay as they are.
+    }
+}
+
+QList<TVLngDefi*> TFrmCliAncestro::Traductores() const {
+    QList<TVLngDefi*> traductores;
+    if (gLstComponentes)
+        if (auto* registrado = qobject_cast<TVLngDefi*>(gLstComponentes->ItemByName(u"VLngDefiVelkor"_s)))
+            traductores.append(registrado);
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (Components(i)->metaObject() == &TVLngDefi::staticMetaObject)
+            traductores.append(static_cast<TVLngDefi*>(Components(i)));
+    return traductores;
+}
+
+void TFrmCliAncestro::Traducir(TForm* aForm) {
+    for (TVLngDefi* traductor : Traductores())
+        traductor->Translate(aForm);
+}
+
+void TFrmCliAncestro::Traducir(TDataModule* aDataModule) {
+    for (TVLngDefi* traductor : Traductores())
+        traductor->Translate(aDataModule);
 }

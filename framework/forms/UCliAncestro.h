@@ -10,7 +10,10 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
+
+class TVLngDefi;
 
 // A validation error the user must correct; its message is shown unchanged.
 class VelkorException : public vcl::Exception {
@@ -145,6 +148,25 @@ public:
     // Raises VelkorException while the dataset is in edit or insert state.
     void ValidarDtsState(const vcl::TDataSet* pDtsValidar);
 
+    // The user's or the company's language, read through pCdsTemporal, then CargarLenguaje.
+    // Query errors reach the caller.
+    void InicLanguage(vcl::TClientDataSet* pCdsTemporal, const QString& gStCodiUsua, const QString& gStNombProg);
+    void InicLanguage(vcl::TClientDataSet* pCdsTemporal, qint16 gSmCodEmpr, const QString& gStNombProg);
+    // Fetches the translations of the language and program from the translation service and
+    // gives them to the translation components; a failing service changes nothing.
+    void CargarLenguaje(vcl::TClientDataSet* pCdsTemporal, qint16 pSmCodLang, const QString& pStNombProg);
+    // Translates with the registry's translation component, then with this form's own.
+    void Traducir(vcl::TForm* aForm);
+    void Traducir(vcl::TDataModule* aDataModule);
+
 public slots:  // published handlers, bound by name from resources
     void MostrarLibreriasVinculadas(QObject* Sender);
+
+private:
+    // COD_LANG of the one row the statement finds; 0 without a row or a value.
+    static qint16 LeerLenguaje(vcl::TClientDataSet* pCdsTemporal, const QString& aSQL, const QString& aParam,
+                               const std::function<void(vcl::TParam*)>& aAsignar);
+    static QString DireccionServicio(vcl::TClientDataSet* pCdsTemporal);
+    // The components that translate this form's screens: the registry's, then the form's own.
+    QList<TVLngDefi*> Traductores() const;
 };

@@ -435,6 +435,19 @@ void TFrmFormaProcesos::cmbEmpresaChange(QObject*) {
     CdsGnEmpre->Open();
     ColorearPie();
     CargarVariablesProceso();
+    InicializarLenguaje();
+}
+
+// A language that cannot be loaded or applied leaves the screens as they are.
+void TFrmFormaProcesos::InicializarLenguaje() {
+    try {
+        InicLanguage(CdsTemporal, qint16(Application->Tag()), gStNombProg);
+        Traducir(this);
+        for (int i = 0; i < Application->ComponentCount(); ++i)
+            if (auto* modulo = qobject_cast<TDataModule*>(Application->Components(i)))
+                Traducir(modulo);
+    } catch (...) {
+    }
 }
 
 void TFrmFormaProcesos::ColorearPie() {

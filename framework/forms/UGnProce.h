@@ -252,6 +252,7 @@ private:
     void ActualizarIconoNotas();
     void ColorearPie();
     void CargarVariablesProceso();
+    void InicializarLenguaje();
     void RestaurarPie();
     void ExportarDatos(int Tipo);
     void ExportarTexto(vcl::TDataSet* DataSet);

@@ -31,6 +31,24 @@ void ChrFunction(sqlite3_context* Context, int, sqlite3_value** Args) {
     sqlite3_result_text(Context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+// UPPER of a number is the number itself, as the servers that convert implicitly compare it
+// (UPPER(COD_EMPR) = :PSM_COD_EMPR); texts get ASCII upper case like the built-in function.
+void UpperFunction(sqlite3_context* Context, int, sqlite3_value** Args) {
+    switch (sqlite3_value_type(Args[0])) {
+        case SQLITE_NULL:
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            sqlite3_result_value(Context, Args[0]);
+            return;
+        default: break;
+    }
+    const auto* text = sqlite3_value_text(Args[0]);
+    QByteArray upper(reinterpret_cast<const char*>(text), sqlite3_value_bytes(Args[0]));
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    sqlite3_result_text(Context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
 // Column type from the declared type, by the same words SQLite uses for its affinities.
 TSqlColumn DeclaredColumn(const char* Name, const char* DeclType) {
     TSqlColumn column{QString::fromUtf8(Name), TSqlFieldType::Unknown, 0};
@@ -151,6 +169,8 @@ TSqliteConnection::TSqliteConnection(const QString& FileName) {
     }
     sqlite3_busy_timeout(FDb, BusyTimeoutMs);
     sqlite3_extended_result_codes(FDb, 1);
+    sqlite3_create_function(FDb, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, UpperFunction, nullptr,
+                            nullptr);
     sqlite3_create_function(FDb, "CHR", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ChrFunction, nullptr, nullptr);
     ExecControl(u"PRAGMA journal_mode=WAL"_s);
 }

@@ -46,6 +46,15 @@ TCollectionItem* TCollection::Add() {
     return item;
 }
 
+TCollectionItem* TCollection::Insert(int Index) {
+    if (Index < 0 || Index > FItems.size())
+        throw EListError(u"List index out of bounds (%1)"_s.arg(Index));
+    TCollectionItem* item = FItemFactory(this);
+    FItems.move(FItems.size() - 1, Index);
+    Update(nullptr);
+    return item;
+}
+
 void TCollection::Clear() {
     if (FItems.isEmpty())
         return;

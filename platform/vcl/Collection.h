@@ -50,6 +50,8 @@ public:
     int Count() const { return int(FItems.size()); }
     TCollectionItem* Items(int Index) const;
     TCollectionItem* Add();
+    // A new item at Index (0 to Count).
+    TCollectionItem* Insert(int Index);
     void Clear();
     void Delete(int Index);
     const TItemFactory& ItemFactory() const { return FItemFactory; }

@@ -210,6 +210,9 @@ QStringList SchemaStatements(const QString& DriverName) {
     const bool pg = DriverName.compare(u"PG"_s, Qt::CaseInsensitive) == 0;
     QStringList statements;
     for (const TTableDef& table : SuiteTables()) statements << CreateStatement(table, pg);
+    // UPPER of a number is the number, as on the servers that convert implicitly (UPPER(COD_EMPR)).
+    if (pg)
+        statements << u"CREATE OR REPLACE FUNCTION upper(smallint) RETURNS smallint LANGUAGE sql IMMUTABLE AS 'SELECT $1'"_s;
     return statements;
 }
 

@@ -150,6 +150,9 @@ private:
                                 {u"EMP_DEFA"_s, c.Code == 1 ? u"S"_s : u"N"_s}});
             ++FSummary.Companies;
         }
+        if (!O.TranslationURL.isEmpty())
+            Insert("GN_WEBSE", {{u"COD_WEBS"_s, 1}, {u"TIP_SERV"_s, u"EML"_s}, {u"WES_URLU"_s, O.TranslationURL},
+                                {u"DES_WEBS"_s, u"Servicio de traducción"_s}});
         Insert("GN_PROGR", {{u"COD_PROG"_s, u"VNmVolan"_s}, {u"NOM_PROG"_s, u"Reporte Desprendibles Nómina"_s}});
         Insert("GN_DMARC", {{u"COD_PROG"_s, u"VNmVolan"_s}, {u"COD_VARI"_s, u"SMMLV"_s}});
         Insert("GN_DMARC", {{u"COD_PROG"_s, u"VNmVolan"_s}, {u"COD_VARI"_s, u"AUXTRANS"_s}});

@@ -11,6 +11,8 @@ struct TDemoOptions {
     QDate Month;
     // Empty the suite's tables first; without it a database that holds rows is refused.
     bool Replace = false;
+    // The translation service's address, kept in GN_WEBSE; none when empty.
+    QString TranslationURL;
 };
 
 struct TDemoSummary {

@@ -5,6 +5,7 @@
 #include "platform/soap/SOAPExceptions.h"
 
 #include <httplib.h>
+#include <chrono>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -171,6 +172,9 @@ int TranslationServer::Start(const QString& Host, int Port) {
     FImpl->Host = Host;
     FImpl->Port = port;
     FImpl->Thread = std::thread([this] { FImpl->Server.listen_after_bind(); });
+    // A stop before the server runs would be lost and leave the thread serving for ever.
+    for (int waited = 0; !FImpl->Server.is_running() && waited < 5000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return port;
 }
 

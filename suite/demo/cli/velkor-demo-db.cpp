@@ -35,7 +35,9 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption month(u"month"_s, u"Month of the pre-payroll, yyyy-MM (default: this month)."_s,
                                    u"yyyy-MM"_s);
     const QCommandLineOption replace(u"replace"_s, u"Empty the suite's tables first."_s);
-    parser.addOptions({employees, seed, month, replace});
+    const QCommandLineOption translation(u"translation-url"_s, u"Address of the translation service (default: none)."_s,
+                                         u"URL"_s);
+    parser.addOptions({employees, seed, month, replace, translation});
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
@@ -51,6 +53,7 @@ int main(int argc, char* argv[]) {
         if (!options.Month.isValid()) return Fail(u"--month takes a month as yyyy-MM, such as 2026-03"_s);
     }
     options.Replace = parser.isSet(replace);
+    options.TranslationURL = parser.value(translation);
     try {
         const QString driver = DriverFor(args[0]);
         const auto connection = vcl::TSqlConnection::Open(driver, args[0]);

@@ -98,6 +98,18 @@ TEST_P(SqlDriverTest, ParametersBindByName) {
     }
 }
 
+// As on the servers that convert implicitly: UPPER of a number compares as that number.
+TEST_P(SqlDriverTest, UpperOfANumberIsTheNumber) {
+    if (IsPg()) GTEST_SKIP() << "the suite's schema declares it on PostgreSQL";
+    C->Exec(u"CREATE TABLE EMPR (COD_EMPR SMALLINT, NOM_EMPR VARCHAR(20))"_s);
+    C->Exec(u"INSERT INTO EMPR VALUES (2, 'andina ñ')"_s);
+    EXPECT_EQ(C->Query(u"SELECT COUNT(*) FROM EMPR WHERE UPPER(COD_EMPR) = :P"_s, {{u"P"_s, short(2)}}).Rows[0][0].AsInteger(), 1);
+    const TSqlResult r = C->Query(u"SELECT UPPER(NOM_EMPR), UPPER(NULL), UPPER(2.5) FROM EMPR"_s);
+    EXPECT_EQ(r.Rows[0][0].AsString(), u"ANDINA ñ"_s);
+    EXPECT_TRUE(VarIsNull(r.Rows[0][1]));
+    EXPECT_EQ(r.Rows[0][2].AsDouble(), 2.5);
+}
+
 TEST_P(SqlDriverTest, DatesCompareInOrder) {
     C->Exec(u"CREATE TABLE EV (ID INTEGER, AT_ TIMESTAMP)"_s);
     const Variant times[] = {At(2025, 12, 31, 23, 59, 59), At(2026, 1, 1), At(2026, 1, 1, 0, 0, 0, 500),

@@ -102,6 +102,19 @@ TEST_P(DemoDatabaseTest, HoldsWhatWasAsked) {
     EXPECT_EQ(s.Figures, Number(u"SELECT COUNT(*) FROM NM_PRENO"_s) + Number(u"SELECT COUNT(*) FROM NM_ACUMU"_s));
 }
 
+TEST_P(DemoDatabaseTest, TranslationServiceAddressOnlyWhenGiven) {
+    TDemoOptions options = Options(1);
+    GenerateDemoDatabase(*C, options);
+    EXPECT_EQ(Number(u"SELECT COUNT(*) FROM GN_WEBSE"_s), 0);
+    options.Replace = true;
+    options.TranslationURL = u"http://127.0.0.1:54310/SVWsIdrel.svc/soap"_s;
+    GenerateDemoDatabase(*C, options);
+    const TSqlResult r = C->Query(u"SELECT TIP_SERV, WES_URLU FROM GN_WEBSE"_s);
+    ASSERT_EQ(r.Rows.size(), 1u);
+    EXPECT_EQ(r.Rows[0][0].AsString(), u"EML"_s);
+    EXPECT_EQ(r.Rows[0][1].AsString(), options.TranslationURL);
+}
+
 TEST_P(DemoDatabaseTest, EveryEngineHoldsTheSameRows) {
     GenerateDemoDatabase(*C, Options(12));
     EXPECT_EQ(Dump(*C), Generated(Options(12)));

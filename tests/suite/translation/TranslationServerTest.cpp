@@ -1,4 +1,4 @@
-#include "IVWsIdrelClient.h"
+#include "framework/forms/SVWsIdrel.h"
 #include "platform/rtl/JSON.h"
 #include "platform/soap/SOAPEnvelope.h"
 #include "platform/soap/SOAPExceptions.h"
@@ -34,15 +34,13 @@ QHash<QString, QString> PlainTexts(const QString& Json) {
 class TranslationService : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterIVWsIdrel();
         FPort = FServer.Start(u"127.0.0.1"_s, 0);
     }
     QString Base() const { return u"http://127.0.0.1:"_s + QString::number(FPort) + u"/SVWsIdrel.svc"_s; }
     std::unique_ptr<IVWsIdrel> Client() const {
         auto rio = std::make_unique<THTTPRIO>();
-        rio->SetURL(Base() + u"/soap"_s);
         rio->HTTPWebNode().SetReceiveTimeout(5000);
-        return std::make_unique<TIVWsIdrelProxy>(std::move(rio));
+        return GetIVWsIdrel(false, Base() + u"/soap"_s, std::move(rio));
     }
     static std::unique_ptr<GetEspecificactionByLenguageResponse> Especification(IVWsIdrel& Service, const QString& Lang) {
         GetEspecificactionByLenguage request;
@@ -139,12 +137,7 @@ TEST_F(TranslationService, BadRequestsAreFaults) {
 }
 
 TEST_F(TranslationService, EndpointFromServiceDescription) {
-    auto rio = std::make_unique<THTTPRIO>();
-    rio->SetWSDLLocation(Base() + u"?wsdl"_s);
-    rio->SetService(u"SVWsIdrel"_s);
-    rio->SetPort(u"BasicHttpBinding_IVWsIdrel"_s);
-    TIVWsIdrelProxy client(std::move(rio));
-    EXPECT_EQ(Especification(client, u"2"_s)->Result->ExitCode, 0);
+    EXPECT_EQ(Especification(*GetIVWsIdrel(true, Base() + u"?wsdl"_s), u"2"_s)->Result->ExitCode, 0);
 }
 
 TEST(TranslationDictionary, DataFile) {
@@ -174,7 +167,6 @@ TEST(TranslationDictionary, DataFile) {
 }
 
 TEST(TranslationServiceCommand, PrintsItsAddressAndServes) {
-    RegisterIVWsIdrel();
     QProcess service;
     service.start(QStringLiteral(VELKOR_TRANSLATION_SERVICE), {u"--port"_s, u"0"_s});
     ASSERT_TRUE(service.waitForStarted(5000));
@@ -182,13 +174,11 @@ TEST(TranslationServiceCommand, PrintsItsAddressAndServes) {
     const QString url = QString::fromUtf8(service.readLine()).trimmed();
     EXPECT_TRUE(url.startsWith(u"http://127.0.0.1:"_s)) << url.toStdString();
     auto rio = std::make_unique<THTTPRIO>();
-    rio->SetURL(url);
     rio->HTTPWebNode().SetReceiveTimeout(5000);
-    TIVWsIdrelProxy client(std::move(rio));
     GetEspecificactionByLenguage request;
     request.LangId = u"2"_s, request.LangId_Specified = true;
     request.ProgramId_Specified = true;
-    EXPECT_EQ(client.GetEspecificactionByLenguage(request)->Result->ExitCode, 0);
+    EXPECT_EQ(GetIVWsIdrel(false, url, std::move(rio))->GetEspecificactionByLenguage(request)->Result->ExitCode, 0);
     service.terminate();
     ASSERT_TRUE(service.waitForFinished(5000));
     EXPECT_EQ(service.exitCode(), 0);
