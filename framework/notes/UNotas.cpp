@@ -1,18 +1,17 @@
 #include "framework/notes/UNotas.h"
 
-#include "platform/mail/MailExceptions.h"
 #include "platform/mail/SMTP.h"
 #include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/DateUtils.h"
-#include "platform/rtl/Libraries.h"
-#include "platform/rtl/Formats.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Formats.h"
+#include "platform/rtl/Libraries.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ClassRegistry.h"
 
 #include <QDesktopServices>
-#include <algorithm>
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace vcl;

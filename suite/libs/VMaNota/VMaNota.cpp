@@ -18,19 +18,22 @@ using namespace vcl;
 
 namespace {
 
-QString Text(const char16_t* S) { return S ? QString::fromUtf16(S) : QString(); }
+QString Text(const char16_t* S) {
+    return S ? QString::fromUtf16(S) : QString();
+}
 
 // The value a parameter of the notes query takes, by the column its name ends with.
 void FillParams(TParams* Params, const QString& User, const QString& Form, const QString& Field,
                 const QString& Value) {
-    const std::pair<QString, QString> known[] = {{u"FOR_NOTA"_s, Form.toUpper()}, {u"USU_NOTA"_s, User.toUpper()},
-                                                 {u"CAM_NOTA"_s, Field.toUpper()}, {u"CON_CAMP"_s, Value.toUpper()},
+    const std::pair<QString, QString> known[] = {{u"FOR_NOTA"_s, Form.toUpper()},
+                                                 {u"USU_NOTA"_s, User.toUpper()},
+                                                 {u"CAM_NOTA"_s, Field.toUpper()},
+                                                 {u"CON_CAMP"_s, Value.toUpper()},
                                                  {u"TIP_ALER"_s, u"G"_s}};
     for (int i = 0; i < Params->Count(); ++i) {
         TParam* p = Params->Items(i);
         for (const auto& [column, text] : known)
-            if (p->Name().endsWith(column, Qt::CaseInsensitive))
-                p->SetAsString(text);
+            if (p->Name().endsWith(column, Qt::CaseInsensitive)) p->SetAsString(text);
     }
 }
 
@@ -42,8 +45,7 @@ QStringList NoteBlocks(TDataSet& Notes) {
         for (int i = 1; i <= 5; ++i)
             if (TField* line = Notes.FindField(u"DES_NOT"_s + QString::number(i)); line && !line->IsNull())
                 lines << QString::number(i) + u": "_s + line->AsString();
-        if (TField* text = Notes.FindField(u"LIT_NOTA"_s); text && !text->IsNull())
-            lines << text->AsString();
+        if (TField* text = Notes.FindField(u"LIT_NOTA"_s); text && !text->IsNull()) lines << text->AsString();
         blocks << lines.join(u'\n');
     }
     return blocks;
@@ -51,8 +53,7 @@ QStringList NoteBlocks(TDataSet& Notes) {
 
 QString OutputFile(const QString& Form) {
     QString folder = qEnvironmentVariable("VELKOR_PRINT_DIR");
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QDir().mkpath(folder);
     QString name = Form;
     name.replace(QRegularExpression(u"[^A-Za-z0-9_]"_s), u"_"_s);
@@ -83,8 +84,9 @@ void WritePdf(const QString& File, const QString& Title, const QStringList& Bloc
 
 }  // namespace
 
-extern "C" void PImprimirNota(std::intptr_t, TDCOMConnection* Connection, const char16_t* User, const char16_t* Form,
-                              const char16_t* Field, const char16_t* Value, const char16_t*, const char16_t* Query) {
+extern "C" void PImprimirNota(std::intptr_t, TDCOMConnection* Connection, const char16_t* User,
+                              const char16_t* Form, const char16_t* Field, const char16_t* Value,
+                              const char16_t*, const char16_t* Query) {
     SClientDataSet notes(nullptr);
     notes.SetRemoteServer(Connection);
     notes.SetProviderName(u"DtsPGnNotas"_s);
@@ -92,7 +94,6 @@ extern "C" void PImprimirNota(std::intptr_t, TDCOMConnection* Connection, const 
     FillParams(notes.Params(), Text(User), Text(Form), Text(Field), Text(Value));
     notes.Open();
     QString title = u"Notas de "_s + Text(Form);
-    if (!Text(Field).isEmpty())
-        title += u" ("_s + Text(Field) + u": "_s + Text(Value) + u")"_s;
+    if (!Text(Field).isEmpty()) title += u" ("_s + Text(Field) + u": "_s + Text(Value) + u")"_s;
     WritePdf(OutputFile(Text(Form)), title, NoteBlocks(notes));
 }

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -36,7 +36,10 @@ protected:
         Servidor(u"127.0.0.1"_s, Peer->Port());
         FSql->Exec(u"UPDATE GN_USUAR SET PAS_MBOX = :P WHERE COD_USUA = 'NOMINA'"_s, {{u"P"_s, Clave}});
     }
-    void TearDown() override { TFrmNotas::RaicesCorreo().clear(); NotasServidor::TearDown(); }
+    void TearDown() override {
+        TFrmNotas::RaicesCorreo().clear();
+        NotasServidor::TearDown();
+    }
 
     void Servidor(const QString& Host, int Port) {
         FSql->Exec(u"UPDATE GN_EMPRE SET SER_CORR = :H, PUE_RTOC = :P, USA_ETLS = 'N' WHERE EMP_DEFA = 'S'"_s,
@@ -95,8 +98,8 @@ TEST_P(NotasCorreo, MarkedNoteSendsOneMailToTheAlternateUser) {
     const QJsonObject headers = mail[u"headers"_s].toObject();
     EXPECT_EQ(headers[u"Subject"_s].toString(), u"Revisión de nómina"_s);
     EXPECT_TRUE(headers[u"From"_s].toString().contains(Buzon));
-    EXPECT_EQ(Lineas(mail), QStringList({u""_s, u""_s, u"1: Primera línea"_s, u"Texto: "_s, u"Libre"_s, u"otra"_s,
-                                         u""_s}));
+    EXPECT_EQ(Lineas(mail),
+              QStringList({u""_s, u""_s, u"1: Primera línea"_s, u"Texto: "_s, u"Libre"_s, u"otra"_s, u""_s}));
     EXPECT_EQ(Guardadas(), 1);
 }
 
@@ -111,7 +114,8 @@ TEST_P(NotasCorreo, UnreachableServerIsReportedAndTheNoteKept) {
     Servidor(u"127.0.0.1"_s, ClosedPort());
     Publicar(u"S"_s);
     ASSERT_FALSE(FDialogs->Calls().isEmpty());
-    EXPECT_TRUE(FDialogs->Calls().back().Text.startsWith(u"Imposible conectar con el servidor \"127.0.0.1\"\r"_s))
+    EXPECT_TRUE(
+        FDialogs->Calls().back().Text.startsWith(u"Imposible conectar con el servidor \"127.0.0.1\"\r"_s))
         << FDialogs->Calls().back().Text.toStdString();
     EXPECT_EQ(Guardadas(), 1);
 }
@@ -123,7 +127,8 @@ TEST_P(NotasCorreo, AttachedFilesAreSentAndListed) {
     const int antes = Peer->Received();
     Publicar(u"N"_s, [&](TFrmNotas& F) {
         F.QryGnNotas->Post();
-        for (const auto& [ruta, descripcion] : {std::pair{acta, u"Acta"_s}, std::pair{tabla, u"Tabla de datos"_s}}) {
+        for (const auto& [ruta, descripcion] :
+             {std::pair{acta, u"Acta"_s}, std::pair{tabla, u"Tabla de datos"_s}}) {
             F.QryGnNfile->Append();
             F.QryGnNfile->FieldByName(u"RUT_FILE"_s)->SetAsString(ruta);
             F.QryGnNfile->FieldByName(u"DES_FILE"_s)->SetAsString(descripcion);
@@ -139,7 +144,8 @@ TEST_P(NotasCorreo, AttachedFilesAreSentAndListed) {
     const QJsonArray adjuntos = mail[u"attachments"_s].toArray();
     ASSERT_EQ(adjuntos.size(), 2);
     EXPECT_EQ(adjuntos[0][u"filename"_s].toString(), u"acta.bin"_s);
-    EXPECT_EQ(QByteArray::fromBase64(adjuntos[0][u"data"_s].toString().toLatin1()), QByteArray("\x00\x01acta", 6));
+    EXPECT_EQ(QByteArray::fromBase64(adjuntos[0][u"data"_s].toString().toLatin1()),
+              QByteArray("\x00\x01acta", 6));
     EXPECT_EQ(adjuntos[1][u"filename"_s].toString(), u"tabla.bin"_s);
 }
 
