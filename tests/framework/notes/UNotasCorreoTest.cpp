@@ -122,8 +122,8 @@ TEST_P(NotasCorreo, UnreachableServerIsReportedAndTheNoteKept) {
 // The files are attached after the note is stored, as the window does: the alert goes out with
 // the next post of the note.
 TEST_P(NotasCorreo, AttachedFilesAreSentAndListed) {
-    const QString acta = Archivo(u"acta.bin"_s, QByteArray("\x00\x01acta", 6));
-    const QString tabla = Archivo(u"tabla.bin"_s, QByteArray("\xff\x00tabla", 7));
+    const QString acta = Archivo(u"acta.bin"_s, QByteArray("\x00\x01" "acta", 6));
+    const QString tabla = Archivo(u"tabla.bin"_s, QByteArray("\xff\x00" "tabla", 7));
     const int antes = Peer->Received();
     Publicar(u"N"_s, [&](TFrmNotas& F) {
         F.QryGnNotas->Post();
@@ -145,7 +145,7 @@ TEST_P(NotasCorreo, AttachedFilesAreSentAndListed) {
     ASSERT_EQ(adjuntos.size(), 2);
     EXPECT_EQ(adjuntos[0][u"filename"_s].toString(), u"acta.bin"_s);
     EXPECT_EQ(QByteArray::fromBase64(adjuntos[0][u"data"_s].toString().toLatin1()),
-              QByteArray("\x00\x01acta", 6));
+              QByteArray("\x00\x01" "acta", 6));
     EXPECT_EQ(adjuntos[1][u"filename"_s].toString(), u"tabla.bin"_s);
 }
 
