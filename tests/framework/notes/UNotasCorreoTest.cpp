@@ -67,11 +67,7 @@ protected:
     }
 
     QString Archivo(const QString& Nombre, const QByteArray& Contenido) {
-        const QString ruta = FArchivos.filePath(Nombre);
-        QFile f(ruta);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Contenido);
-        return ruta;
+        return WriteAttachment(FArchivos, Nombre, Contenido);
     }
 
     int Guardadas() { return Columna(u"SELECT TEM_NOTA FROM GN_NOTAS WHERE USU_NOTA = 'NOMINA'"_s).size(); }
@@ -122,8 +118,12 @@ TEST_P(NotasCorreo, UnreachableServerIsReportedAndTheNoteKept) {
 // The files are attached after the note is stored, as the window does: the alert goes out with
 // the next post of the note.
 TEST_P(NotasCorreo, AttachedFilesAreSentAndListed) {
-    const QString acta = Archivo(u"acta.bin"_s, QByteArray("\x00\x01" "acta", 6));
-    const QString tabla = Archivo(u"tabla.bin"_s, QByteArray("\xff\x00" "tabla", 7));
+    const QString acta = Archivo(u"acta.bin"_s, QByteArray("\x00\x01"
+                                                           "acta",
+                                                           6));
+    const QString tabla = Archivo(u"tabla.bin"_s, QByteArray("\xff\x00"
+                                                             "tabla",
+                                                             7));
     const int antes = Peer->Received();
     Publicar(u"N"_s, [&](TFrmNotas& F) {
         F.QryGnNotas->Post();
@@ -144,8 +144,9 @@ TEST_P(NotasCorreo, AttachedFilesAreSentAndListed) {
     const QJsonArray adjuntos = mail[u"attachments"_s].toArray();
     ASSERT_EQ(adjuntos.size(), 2);
     EXPECT_EQ(adjuntos[0][u"filename"_s].toString(), u"acta.bin"_s);
-    EXPECT_EQ(QByteArray::fromBase64(adjuntos[0][u"data"_s].toString().toLatin1()),
-              QByteArray("\x00\x01" "acta", 6));
+    EXPECT_EQ(QByteArray::fromBase64(adjuntos[0][u"data"_s].toString().toLatin1()), QByteArray("\x00\x01"
+                                                                                               "acta",
+                                                                                               6));
     EXPECT_EQ(adjuntos[1][u"filename"_s].toString(), u"tabla.bin"_s);
 }
 

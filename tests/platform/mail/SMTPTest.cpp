@@ -46,13 +46,7 @@ protected:
         Message.SetSubject(u"Nota"_s);
     }
 
-    QString WriteFile(const QString& Name, const QByteArray& Content) {
-        const QString path = Files.filePath(Name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Content);
-        return path;
-    }
+    QString WriteFile(const QString& Name, const QByteArray& Content) { return WriteAttachment(Files, Name, Content); }
 
     // Connects, sends Message and answers the peer's summary of it.
     QJsonObject SendAndReceive() {

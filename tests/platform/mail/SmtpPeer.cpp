@@ -88,3 +88,11 @@ int ClosedPort() {
     ::close(BoundSocket(port));
     return port;
 }
+
+QString WriteAttachment(const QTemporaryDir& Folder, const QString& Name, const QByteArray& Content) {
+    const QString path = Folder.filePath(Name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Content);
+    return path;
+}

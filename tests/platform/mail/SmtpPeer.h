@@ -37,5 +37,8 @@ private:
     int FSocket = -1;
 };
 
+// Writes a file to attach into Folder and answers its path.
+QString WriteAttachment(const QTemporaryDir& Folder, const QString& Name, const QByteArray& Content);
+
 // A port on 127.0.0.1 where nothing listens.
 int ClosedPort();
