@@ -754,17 +754,21 @@ void TVQBE::SpdBttnBorraConsultaClick(QObject*) {
     LstVwConsulta->Items()->Delete(item->Index());
 }
 
-// An error keeps the old caption; a rename never replaces another query.
+// An error keeps the old caption; a rename never replaces another query. The caption becomes the
+// file's name, so that it still names the file afterwards.
 void TVQBE::LstVwConsultaEdited(QObject*, TListItem*, QString& S) {
     TListItems* items = LstVwConsulta->Items();
     for (int i = 0; i < items->Count(); ++i)
         items->Item(i)->SetImageIndex(0);
     const TListItem* item = LstVwConsulta->ItemFocused();
-    if (!item || Trim(S) == item->Caption())
+    if (!item)
         return;
-    const QString nueva = RutaConsulta(Trim(S));
-    if (FileExists(nueva) && !SameText(Trim(S), item->Caption()))
-        throw EInOutError(u"Ya existe una consulta llamada \""_s + Trim(S) + u"\"."_s);
+    S = Trim(S);
+    if (S == item->Caption())
+        return;
+    const QString nueva = RutaConsulta(S);
+    if (FileExists(nueva) && !SameText(S, item->Caption()))
+        throw EInOutError(u"Ya existe una consulta llamada \""_s + S + u"\"."_s);
     if (!RenameFile(RutaConsulta(item->Caption()), nueva))
         throw EInOutError(u"No se pudo renombrar la consulta \""_s + item->Caption() + u"\"."_s);
 }
