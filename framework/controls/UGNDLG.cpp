@@ -633,6 +633,12 @@ void TVQBE::AgregarConsulta(const QString& Nombre) {
     item->SetImageIndex(0);
 }
 
+void TVQBE::DesmarcarConsultas() {
+    TListItems* items = LstVwConsulta->Items();
+    for (int i = 0; i < items->Count(); ++i)
+        items->Item(i)->SetImageIndex(0);
+}
+
 void TVQBE::SetupConsultas() {
     const QString carpeta = CarpetaConsultas();
     if (!DirectoryExists(carpeta))
@@ -681,11 +687,9 @@ void TVQBE::GuardarOrdenamiento(const QString& pStFileName) {
 }
 
 void TVQBE::LstVwConsultaClick(QObject*) {
-    TListItems* items = LstVwConsulta->Items();
-    if (items->Count() == 0)
+    if (LstVwConsulta->Items()->Count() == 0)
         return;
-    for (int i = 0; i < items->Count(); ++i)
-        items->Item(i)->SetImageIndex(0);
+    DesmarcarConsultas();
     if (TListItem* item = LstVwConsulta->ItemFocused()) {
         item->SetImageIndex(1);
         VisualizaConsulta(item->Caption());
@@ -757,9 +761,7 @@ void TVQBE::SpdBttnBorraConsultaClick(QObject*) {
 // An error keeps the old caption; a rename never replaces another query. The caption becomes the
 // file's name, so that it still names the file afterwards.
 void TVQBE::LstVwConsultaEdited(QObject*, TListItem*, QString& S) {
-    TListItems* items = LstVwConsulta->Items();
-    for (int i = 0; i < items->Count(); ++i)
-        items->Item(i)->SetImageIndex(0);
+    DesmarcarConsultas();
     const TListItem* item = LstVwConsulta->ItemFocused();
     if (!item)
         return;

@@ -214,6 +214,7 @@ private:
     QString RutaConsulta(const QString& pStFileName) const;
     QString NombreConsultaLibre() const;
     void AgregarConsulta(const QString& Nombre);
+    void DesmarcarConsultas();  // image 0 for every item
     bool AjustarConsulta(vcl::TIniDocument& Consulta) const;
 
     QString FStFormatoFecha;

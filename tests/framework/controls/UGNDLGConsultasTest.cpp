@@ -276,7 +276,9 @@ TEST_F(SavedQueries, EditingACaptionRenamesItsFileSafely) {
             EXPECT_TRUE(mostrado.startsWith(u"El nombre de consulta \""_s + Trim(c.texto) + u"\" no es válido"_s))
                 << mostrado.toStdString();
     }
-    EXPECT_EQ(QDir(Carpeta()).entryList(QDir::Files | QDir::Hidden), QStringList({u"Nomina.vqb"_s, u"SQL002.vqb"_s}));
+    editar(u"NOMINA"_s);  // a change of letter case only is a rename
+    EXPECT_EQ(item->Caption(), u"NOMINA"_s);
+    EXPECT_EQ(QDir(Carpeta()).entryList(QDir::Files | QDir::Hidden), QStringList({u"NOMINA.vqb"_s, u"SQL002.vqb"_s}));
     EXPECT_EQ(QDir(Root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({u"Consultas"_s}));
     EXPECT_EQ(Leer(u"SQL002"_s), "[SQL]\r\nNOM_EMPL=dos\r\n");
 }
