@@ -1,0 +1,175 @@
+#include "framework/controls/VDBQBE.h"
+
+#include "framework/data/USClientDataSet.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Grids.h"
+#include "tests/support/AppServerFixture.h"
+#include "tests/support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace vcl;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The pay-slip form's employee query: two tables with aliases and a WHERE of its own.
+const QString Empleados = u"SELECT A.COD_EMPR, A.COD_EMPL, B.NOM_EMPL, B.APE_EMPL APELLIDO, A.NRO_CONT, A.ACT_ESTA\r\n"
+                          "FROM   NM_CONTR A,BI_EMPLE B\r\nWHERE  A.COD_EMPR = B.COD_EMPR AND A.COD_EMPL = B.COD_EMPL"_s;
+
+// A button bound to a client dataset on the stand-in server, the dialog answered by a script.
+class QbeButton : public AppServer {
+protected:
+    void SetUp() override {
+        AppServer::SetUp();
+        if (IsSkipped()) return;
+        LoginClerk(FConnection);
+        FCds = std::make_unique<SClientDataSet>(nullptr);
+        FCds->SetRemoteServer(&FConnection);
+        FCds->SetProviderName(u"DtsPTemporal"_s);
+        FBoton = std::make_unique<TVSDBQbe>(nullptr);
+        FBoton->SetDataSet(FCds.get());
+        FBoton->SetPermiteFiltro(false);
+    }
+
+    void TearDown() override {
+        FBoton.reset();
+        FCds.reset();
+    }
+
+    // Binds the button to the open dataset on Sql, for the company Empresa.
+    void Preparar(const QString& Sql, int Tag, const QString& Empresa) {
+        FCds->Close();
+        FCds->SetCommandText(Sql);
+        FCds->Open();
+        FBoton->SetTag(Tag);
+        FBoton->Inicializar(false);
+        FBoton->FCodEmpr = Empresa;
+    }
+
+    std::string Texto() const { return Trim(FCds->CommandText()).toStdString(); }
+
+    static int Fila(TVQBE* D, const QString& Nombre) {
+        for (int r = 1; r < D->StringGrid1->RowCount(); ++r)
+            if (D->StringGrid1->Cells(3, r) == Nombre) return r;
+        return -1;
+    }
+
+    // Presses the button; Editar plays the clerk in the dialog and answers its modal result.
+    void Pulsar(const std::function<int(TVQBE*)>& Editar) {
+        FDialogs->Answer([&](const TDialogCall& Call) { return Editar(qobject_cast<TVQBE*>(Call.Subject)); });
+        FBoton->Click();
+    }
+
+    // Types Expresion in the grid row of the field Nombre and accepts.
+    static int Aceptar(TVQBE* D, const QString& Nombre, const QString& Expresion) {
+        EXPECT_GT(Fila(D, Nombre), 0) << Nombre.toStdString();
+        D->StringGrid1->SetCells(1, Fila(D, Nombre), Expresion);
+        D->SpdBttnAceptarClick(nullptr);
+        return int(mrNone);
+    }
+
+    QStringList Ofrecidos() const {
+        QStringList campos;
+        for (const TArCampos* c : FBoton->Campos()) campos << c->lStNombCampo + u":"_s + c->lStTipoCampo;
+        return campos;
+    }
+
+    TScriptedDialogsScope FDialogs;
+    std::unique_ptr<SClientDataSet> FCds;
+    std::unique_ptr<TVSDBQbe> FBoton;
+};
+
+}  // namespace
+
+TEST_P(QbeButton, JoinedQueryOffersItsSelectItemsAndAppliesTheAnswerUnderTheCompany) {
+    Preparar(Empleados, 1, u"1"_s);
+    FBoton->Vquery(u" And  1=0"_s);
+    const std::string base = "SELECT A.COD_EMPR, A.COD_EMPL, B.NOM_EMPL, B.APE_EMPL APELLIDO, A.NRO_CONT, A.ACT_ESTA "
+                         "FROM   NM_CONTR A,BI_EMPLE B WHERE  A.COD_EMPR = B.COD_EMPR AND A.COD_EMPL = B.COD_EMPL"
+                         " AND A.COD_EMPR = 1";
+    EXPECT_EQ(Texto(), base + " And  1=0");
+    ASSERT_TRUE(FCds->Active());
+    EXPECT_EQ(FCds->RecordCount(), 0);
+
+    Pulsar([](TVQBE* d) { return Aceptar(d, u"B.NOM_EMPL"_s, u"%A%"_s); });
+    // Company and audit fields are not offered; an aliased column keeps its alias.
+    EXPECT_EQ(Ofrecidos(), QStringList({u"A.COD_EMPL:I"_s, u"B.NOM_EMPL:S"_s, u"APELLIDO:S"_s, u"A.NRO_CONT:S"_s}));
+    EXPECT_EQ(Texto(), base + " and (UPPER(B.NOM_EMPL) like UPPER('%A%'))");
+    ASSERT_TRUE(FCds->Active());
+    ASSERT_GT(FCds->RecordCount(), 0);
+    for (FCds->First(); !FCds->Eof(); FCds->Next())
+        EXPECT_TRUE(FCds->FieldByName(u"NOM_EMPL"_s)->AsString().contains(u'A', Qt::CaseInsensitive));
+
+    // A cancelled dialog keeps the dataset; the typed expression comes back on the next press.
+    const QString antes = FCds->CommandText();
+    const int filas = FCds->RecordCount();
+    QString vuelta;
+    Pulsar([&](TVQBE* d) {
+        vuelta = d->StringGrid1->Cells(1, Fila(d, u"B.NOM_EMPL"_s));
+        d->SpdBttnCancelarClick(nullptr);
+        return int(mrCancel);
+    });
+    EXPECT_EQ(vuelta, u"%A%"_s);
+    EXPECT_EQ(FCds->CommandText(), antes);
+    EXPECT_TRUE(FCds->Active());
+    EXPECT_EQ(FCds->RecordCount(), filas);
+}
+
+TEST_P(QbeButton, CompanyConditionAndWhereClauseFollowTagAliasAndCompany) {
+    const struct { const char* name; const char* sql; int tag; const char* empresa; const char* campo; const char* expected; } cases[] = {
+        {"no alias, tag 0", "SELECT * FROM BI_EMPLE", 0, "1", "COD_EMPL",
+         "SELECT * FROM BI_EMPLE WHERE COD_EMPR = 1 and (BI_EMPLE.COD_EMPL > 0)"},
+        {"alias, tag 0", "SELECT * FROM BI_EMPLE C", 0, "1", "C.COD_EMPL",
+         "SELECT * FROM BI_EMPLE C WHERE C.COD_EMPR = 1 and (C.COD_EMPL > 0)"},
+        {"no alias, tag 1", "SELECT * FROM BI_EMPLE WHERE COD_EMPL > 0", 1, "7", "COD_EMPL",
+         "SELECT * FROM BI_EMPLE WHERE COD_EMPL > 0 AND COD_EMPR = 7 and (BI_EMPLE.COD_EMPL > 0)"},
+        {"company 0, tag 0: the dialog opens the WHERE", "SELECT * FROM BI_EMPLE", 0, "0", "COD_EMPL",
+         "SELECT * FROM BI_EMPLE where  (BI_EMPLE.COD_EMPL > 0)"},
+        {"no company, tag 1", "SELECT * FROM BI_EMPLE WHERE COD_EMPL > 0", 1, "", "COD_EMPL",
+         "SELECT * FROM BI_EMPLE WHERE COD_EMPL > 0 and (BI_EMPLE.COD_EMPL > 0)"},
+    };
+    for (const auto& c : cases) {
+        Preparar(QString::fromUtf8(c.sql), c.tag, QString::fromUtf8(c.empresa));
+        Pulsar([&](TVQBE* d) { return Aceptar(d, QString::fromUtf8(c.campo), u"> 0"_s); });
+        EXPECT_EQ(Texto(), c.expected) << c.name;
+        EXPECT_TRUE(FCds->Active()) << c.name;
+        EXPECT_TRUE(FBoton->Campos().size() > 1 && FBoton->Campos().first()->lStNombCampo == QString::fromUtf8(c.campo))
+            << c.name;
+    }
+}
+
+TEST_P(QbeButton, DatabaseErrorReportsTheFailingTextAndLeavesTheDatasetClosed) {
+    Preparar(u"SELECT * FROM BI_EMPLE"_s, 0, u"1"_s);
+    QString mensaje;
+    try {
+        FBoton->Vquery(u" AND NO_EXISTE = 1"_s);
+    } catch (const Exception& E) {
+        mensaje = E.Message();
+    }
+    const QString texto = u"SELECT * FROM BI_EMPLE WHERE COD_EMPR = 1 AND NO_EXISTE = 1"_s;
+    EXPECT_TRUE(mensaje.endsWith(u"\rCriterio de Busqueda :\r"_s + texto)) << mensaje.toStdString();
+    EXPECT_GT(mensaje.indexOf(u"\rCriterio"_s), 0) << "the server's message comes first";
+    EXPECT_EQ(FBoton->MensajeError(), mensaje);
+    EXPECT_FALSE(FCds->Active());
+    EXPECT_EQ(Texto(), texto.toStdString());
+}
+
+TEST_P(QbeButton, ContractIndicatorJoinsTheContractsAndSelectsTheEmployeeCodes) {
+    Preparar(u"SELECT * FROM BI_EMPLE"_s, 0, u"1"_s);
+    FBoton->ValorIndicador() = u"IA"_s;
+    FBoton->VqueryJoin(u" ORDER BY BI_EMPLE.COD_EMPL"_s);
+    EXPECT_EQ(Texto(),
+              "SELECT BI_EMPLE.*  FROM BI_EMPLE BI_EMPLE  WHERE BI_EMPLE.COD_EMPR =1  AND BI_EMPLE.COD_EMPL IN "
+              "( SELECT DISTINCT BI_EMPLE.COD_EMPL FROM BI_EMPLE, NM_CONTR  WHERE BI_EMPLE.COD_EMPR =1  AND  "
+              "BI_EMPLE.COD_EMPR = NM_CONTR.COD_EMPR AND BI_EMPLE.COD_EMPL = NM_CONTR.COD_EMPL"
+              " AND NM_CONTR.IND_ACTI in ('A','I'))  ORDER BY BI_EMPLE.COD_EMPL");
+    ASSERT_TRUE(FCds->Active());
+    EXPECT_GT(FCds->RecordCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QbeButton, VelkorEngines(), EngineName());
