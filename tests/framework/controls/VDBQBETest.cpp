@@ -55,7 +55,7 @@ protected:
 
     static int Fila(TVQBE* D, const QString& Nombre) {
         for (int r = 1; r < D->StringGrid1->RowCount(); ++r)
-            if (D->StringGrid1->Cells(3, r) == Nombre) return r;
+            if (D->StringGrid1->Cells(3, r).compare(Nombre, Qt::CaseInsensitive) == 0) return r;
         return -1;
     }
 
@@ -136,9 +136,11 @@ TEST_P(QbeButton, CompanyConditionAndWhereClauseFollowTagAliasAndCompany) {
     for (const auto& c : cases) {
         Preparar(QString::fromUtf8(c.sql), c.tag, QString::fromUtf8(c.empresa));
         Pulsar([&](TVQBE* d) { return Aceptar(d, QString::fromUtf8(c.campo), u"> 0"_s); });
-        EXPECT_EQ(Texto(), c.expected) << c.name;
+        // Engines differ in the case of the column names they answer.
+        EXPECT_EQ(QString::fromStdString(Texto()).toUpper(), QString::fromUtf8(c.expected).toUpper()) << c.name;
         EXPECT_TRUE(FCds->Active()) << c.name;
-        EXPECT_TRUE(FBoton->Campos().size() > 1 && FBoton->Campos().first()->lStNombCampo == QString::fromUtf8(c.campo))
+        EXPECT_TRUE(FBoton->Campos().size() > 1
+                    && FBoton->Campos().first()->lStNombCampo.compare(QString::fromUtf8(c.campo), Qt::CaseInsensitive) == 0)
             << c.name;
     }
 }
