@@ -175,3 +175,52 @@ TEST_P(QbeButton, ContractIndicatorJoinsTheContractsAndSelectsTheEmployeeCodes) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QbeButton, VelkorEngines(), EngineName());
+
+TEST(QbeButtonFields, OffersOnlyPlainVisibleFieldsWithTheirTypes) {
+    TScriptedDialogsScope dialogs;
+    TComponent owner(nullptr);
+    auto* cds = new TClientDataSet(&owner);
+    const auto campo = [&](TField* f, const QString& name, TFieldKind kind = fkData) {
+        f->SetFieldName(name);
+        f->SetFieldKind(kind);
+        f->SetDataSet(cds);
+        return f;
+    };
+    campo(new TIntegerField(&owner), u"COD_EMPR"_s);
+    campo(new TIntegerField(&owner), u"COD_EMPL"_s)->SetDisplayLabel(u"Código"_s);
+    campo(new TStringField(&owner), u"NOM_EMPL"_s);
+    campo(new TWideStringField(&owner), u"NOM_LARG"_s);
+    campo(new TDateField(&owner), u"FEC_INGR"_s);
+    campo(new TMemoField(&owner), u"OBS_ERVA"_s);
+    campo(new TBlobField(&owner), u"ARC_HIVO"_s);
+    campo(new TGraphicField(&owner), u"FOT_EMPL"_s);
+    campo(new TStringField(&owner), u"CAL_CULO"_s, fkCalculated);
+    campo(new TStringField(&owner), u"BUS_CADO"_s, fkLookup);
+    campo(new TStringField(&owner), u"OCU_LTO"_s)->SetVisible(false);
+    campo(new TStringField(&owner), u"ADJ_GUID"_s);
+    campo(new TStringField(&owner), u"ACT_USUA"_s);
+    campo(new TStringField(&owner), u"EXC_LUID"_s);
+    TField* casCont = campo(new TStringField(&owner), u"CAS_CONT"_s);
+    cds->CreateDataSet();
+
+    TVSDBQbe boton(&owner);
+    boton.SetDataSet(cds);
+    boton.ExcluirCampos()->SetText(u"exc_luid\r\nCAS_CONT"_s);
+    const auto ofrecidos = [&](bool Auditor) {
+        boton.Inicializar(Auditor);
+        dialogs->Answer(mrCancel);
+        boton.Click();
+        QStringList campos;
+        for (const TArCampos* c : boton.Campos()) campos << c->lStNombCampo + u":"_s + c->lStTipoCampo;
+        return campos;
+    };
+    const QStringList comunes = {u"COD_EMPL:I"_s, u"NOM_EMPL:S"_s, u"NOM_LARG:I"_s, u"FEC_INGR:D"_s,
+                                 u"OBS_ERVA:M"_s, u"FOT_EMPL:I"_s};
+    EXPECT_EQ(ofrecidos(false), (comunes + QStringList{u"CAS_CONT:S"_s})) << "a visible CAS_CONT is never excluded";
+    EXPECT_EQ(boton.Campos().first()->lStDescCampo, u"Código"_s);
+    EXPECT_EQ(ofrecidos(true), (comunes + QStringList{u"ACT_USUA:S"_s, u"CAS_CONT:S"_s})) << "auditors see audit fields";
+    casCont->SetVisible(false);
+    boton.SetRefrescar(true);
+    EXPECT_EQ(ofrecidos(false), (QStringList{u"COD_EMPR:I"_s} + comunes)) << "Refrescar offers the company";
+    EXPECT_GE(boton.ExcluirCampos()->IndexOf(u"CAS_CONT"_s), 0);
+}
