@@ -31,7 +31,9 @@ const QStringList ColumnasTexto = {u"COD_CARG"_s, u"TIP_CONT"_s, u"TIP_SALA"_s, 
 const QStringList CamposAuditoria = {u"ACT_USUA"_s, u"ACT_HORA"_s, u"ACT_ESTA"_s};
 
 // NUL, line feed, carriage return and space separate words; a tab does not.
-bool EsBlanco(QChar C) { return C == QChar(0) || C == u'\n' || C == u'\r' || C == u' '; }
+bool EsBlanco(QChar C) {
+    return C == QChar(0) || C == u'\n' || C == u'\r' || C == u' ';
+}
 
 // The comma-separated items of Text after its first blank (the keyword); each keeps its last word.
 QStringList UltimasPalabras(const QString& Text) {
@@ -62,11 +64,15 @@ QStringList UltimasPalabras(const QString& Text) {
 
 QString TipoCampo(TFieldType Type) {
     switch (Type) {
-        case ftString: return u"S"_s;
+        case ftString:
+            return u"S"_s;
         case ftDate:
-        case ftDateTime: return u"D"_s;
-        case ftMemo: return u"M"_s;
-        default: return u"I"_s;
+        case ftDateTime:
+            return u"D"_s;
+        case ftMemo:
+            return u"M"_s;
+        default:
+            return u"I"_s;
     }
 }
 
@@ -102,7 +108,8 @@ const QRegularExpression Blancos(u"[\\x00\\n\\r ]+"_s);
 
 // The first table of a FROM text, for a base SQL whose analysis found none.
 QString PrimeraTabla(const QString& From) {
-    const QStringList palabras = From.section(u',', 0, 0).split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+    const QStringList palabras =
+        From.section(u',', 0, 0).split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
     return palabras.size() > 1 ? palabras.at(1) : QString();
 }
 
@@ -125,7 +132,9 @@ void TVSDBQbe::SetDataSet(TDataSet* Value) {
     if (FDataSet != Value) FDataSet = Value;
 }
 
-void TVSDBQbe::SetExcluirCampos(TStrings* Value) { FCamposExcluir->Assign(Value); }
+void TVSDBQbe::SetExcluirCampos(TStrings* Value) {
+    FCamposExcluir->Assign(Value);
+}
 
 QString TVSDBQbe::CommandText() const {
     const auto* cliente = qobject_cast<TClientDataSet*>(FDataSet.data());
@@ -204,11 +213,11 @@ void TVSDBQbe::CargarCampos() {
             if (!Ofrecer(field)) continue;
             auto campo = std::make_unique<TArCampos>();
             if (FExJoin) {
-                if (i >= FCampos.size())
-                    throw EListError(u"List index out of bounds (%1)"_s.arg(i));
+                if (i >= FCampos.size()) throw EListError(u"List index out of bounds (%1)"_s.arg(i));
                 campo->lStNombCampo = FCampos.at(i);
             } else {
-                campo->lStNombCampo = FExAlias ? GStTabEmpr + u"."_s + field->FieldName() : field->FieldName();
+                campo->lStNombCampo =
+                    FExAlias ? GStTabEmpr + u"."_s + field->FieldName() : field->FieldName();
             }
             campo->lStTipoCampo = TipoCampo(field->DataType());
             campo->lStValoCampo = previos.value(field->FieldName().toUpper()).VAL_CAMP;
@@ -222,10 +231,10 @@ void TVSDBQbe::CargarCampos() {
 
 bool TVSDBQbe::Ofrecer(const TField* Field) const {
     const QString nombre = Field->FieldName().toUpper();
-    return (nombre != u"COD_EMPR"_s || FRefrescar) && !Field->Calculated() && !Field->Lookup()
-           && Field->ClassName().trimmed().toUpper() != u"TBLOBFIELD"_s && Field->Visible()
-           && nombre != u"ADJ_GUID"_s && FCamposExcluir->IndexOf(Field->FieldName().trimmed()) < 0
-           && (FAuditor || !CamposAuditoria.contains(nombre));
+    return (nombre != u"COD_EMPR"_s || FRefrescar) && !Field->Calculated() && !Field->Lookup() &&
+           Field->ClassName().trimmed().toUpper() != u"TBLOBFIELD"_s && Field->Visible() &&
+           nombre != u"ADJ_GUID"_s && FCamposExcluir->IndexOf(Field->FieldName().trimmed()) < 0 &&
+           (FAuditor || !CamposAuditoria.contains(nombre));
 }
 
 void TVSDBQbe::Click() {
@@ -279,7 +288,8 @@ bool TVSDBQbe::TieneNumeroContrato() const {
 }
 
 void TVSDBQbe::VqueryJoin(const QString& pStConsulta) {
-    gStDriver = u"MSSQL"_s;
+    // Read before closing: a closed dataset has dropped its fields.
+    const bool campoEmpresa = FDataSet && FDataSet->FindField(u"COD_EMPR"_s);
     if (FDataSet) FDataSet->Close();
     SetCommandText(QString());
     QString from = Trim(FSQLOrig.mid(qMax(0, FSQLOrig.indexOf(u"FROM"_s, 0, Qt::CaseInsensitive))));
@@ -291,17 +301,18 @@ void TVSDBQbe::VqueryJoin(const QString& pStConsulta) {
     }
     const bool empresa = TieneEmpresa();
     const QString conectivo = Tag() == 0 ? u" WHERE "_s : u" AND "_s;
-    const QString prefijo = !empresa ? conectivo
+    const QString prefijo = !empresa     ? conectivo
                             : Tag() == 0 ? (conectivo + GStTabEmpr + u".COD_EMPR ="_s + FCodEmpr).toUpper()
                                          : (conectivo + GStTabEmpr + u".COD_EMPR = "_s + FCodEmpr).toUpper();
     const QString tablaJoin = GStTabEmpr.trimmed().isEmpty() ? PrimeraTabla(from) : GStTabEmpr;
-    if ((FBoFiltroAdicionalContr && AlgunFiltro(FFiltros, 0, TFiltrosQBE::Contrato)) || !FStValorIndicador.isEmpty()) {
+    if ((FBoFiltroAdicionalContr && AlgunFiltro(FFiltros, 0, TFiltrosQBE::Contrato)) ||
+        !FStValorIndicador.isEmpty()) {
         if (!from.toUpper().contains(u"NM_CONTR"_s)) from += u", NM_CONTR"_s;
         if (empresa) condiciones += u" AND "_s;
         condiciones += u" "_s + tablaJoin + u".COD_EMPR = NM_CONTR.COD_EMPR AND"_s;
         if (TieneNumeroContrato())
-            condiciones += u" "_s + tablaJoin + u".COD_EMPL = NM_CONTR.COD_EMPL AND"_s + u" "_s + tablaJoin
-                           + u".NRO_CONT = NM_CONTR.NRO_CONT"_s;
+            condiciones += u" "_s + tablaJoin + u".COD_EMPL = NM_CONTR.COD_EMPL AND"_s + u" "_s + tablaJoin +
+                           u".NRO_CONT = NM_CONTR.NRO_CONT"_s;
         else
             condiciones += u" "_s + tablaJoin + u".COD_EMPL = NM_CONTR.COD_EMPL"_s;
         condiciones += Condiciones(u"NM_CONTR"_s, FFiltros, 0, TFiltrosQBE::Contrato);
@@ -315,24 +326,25 @@ void TVSDBQbe::VqueryJoin(const QString& pStConsulta) {
     if (FBoFiltroAdicionalEmple && AlgunFiltro(FFiltros, TFiltrosQBE::Contrato, TFiltrosQBE::Cantidad)) {
         if (!from.toUpper().contains(u"BI_EMPLE"_s)) from += u", BI_EMPLE"_s;
         if (empresa) condiciones += u" AND "_s;
-        if (empresa && FDataSet && FDataSet->FindField(u"COD_EMPR"_s))
+        if (empresa && campoEmpresa)
             condiciones += u" "_s + tablaJoin + u".COD_EMPR = BI_EMPLE.COD_EMPR AND"_s;
         condiciones += u" "_s + tablaJoin + u".COD_EMPL = BI_EMPLE.COD_EMPL"_s;
         condiciones += Condiciones(u"BI_EMPLE"_s, FFiltros, TFiltrosQBE::Contrato, TFiltrosQBE::Cantidad);
     }
     if (TieneNumeroContrato()) {
-        SetCommandText(u"SELECT "_s + tablaJoin + u".*"_s + u" "_s + from + u" "_s + prefijo + u" "_s + condiciones);
+        SetCommandText(u"SELECT "_s + tablaJoin + u".*"_s + u" "_s + from + u" "_s + prefijo + u" "_s +
+                       condiciones);
         if (OnSetupParametros) OnSetupParametros();
         SetCommandText(Trim(CommandText()) + u" "_s + pStConsulta);
     } else {
-        SetCommandText(u"SELECT DISTINCT "_s + tablaJoin + u".COD_EMPL"_s + u" "_s + from + u" "_s + prefijo + u" "_s
-                       + condiciones);
+        SetCommandText(u"SELECT DISTINCT "_s + tablaJoin + u".COD_EMPL"_s + u" "_s + from + u" "_s + prefijo +
+                       u" "_s + condiciones);
         if (OnSetupParametros) OnSetupParametros();
         const QString interna = u"( "_s + Trim(CommandText()) + u")"_s;
         const QString principal = Trim(from.mid(qMax(0, from.indexOf(u' ')), 9));
-        SetCommandText(u"SELECT "_s + tablaJoin + u".* "_s + u" "_s + u"FROM "_s + principal + u" "_s + tablaJoin
-                       + u" "_s + prefijo + u" "_s + u" AND "_s + tablaJoin + u".COD_EMPL IN "_s + interna + u" "_s
-                       + pStConsulta);
+        SetCommandText(u"SELECT "_s + tablaJoin + u".* "_s + u" "_s + u"FROM "_s + principal + u" "_s +
+                       tablaJoin + u" "_s + prefijo + u" "_s + u" AND "_s + tablaJoin + u".COD_EMPL IN "_s +
+                       interna + u" "_s + pStConsulta);
     }
     Abrir();
 }

@@ -107,7 +107,6 @@ private:
     QString GStTabEmpr;
     QString FFormatoFecha;
     bool FPermiteFiltro = true;
-    QString gStDriver;
     bool FBoNmContr = false;
     bool FBoBiEmple = false;
     QString FStValorIndicador;

@@ -18,8 +18,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The pay-slip form's employee query: two tables with aliases and a WHERE of its own.
-const QString Empleados = u"SELECT A.COD_EMPR, A.COD_EMPL, B.NOM_EMPL, B.APE_EMPL APELLIDO, A.NRO_CONT, A.ACT_ESTA\r\n"
-                          "FROM   NM_CONTR A,BI_EMPLE B\r\nWHERE  A.COD_EMPR = B.COD_EMPR AND A.COD_EMPL = B.COD_EMPL"_s;
+const QString Empleados =
+    u"SELECT A.COD_EMPR, A.COD_EMPL, B.NOM_EMPL, B.APE_EMPL APELLIDO, A.NRO_CONT, A.ACT_ESTA\r\n"
+    "FROM   NM_CONTR A,BI_EMPLE B\r\nWHERE  A.COD_EMPR = B.COD_EMPR AND A.COD_EMPL = B.COD_EMPL"_s;
 
 // A button bound to a client dataset on the stand-in server, the dialog answered by a script.
 class QbeButton : public AppServer {
@@ -89,16 +90,18 @@ protected:
 TEST_P(QbeButton, JoinedQueryOffersItsSelectItemsAndAppliesTheAnswerUnderTheCompany) {
     Preparar(Empleados, 1, u"1"_s);
     FBoton->Vquery(u" And  1=0"_s);
-    const std::string base = "SELECT A.COD_EMPR, A.COD_EMPL, B.NOM_EMPL, B.APE_EMPL APELLIDO, A.NRO_CONT, A.ACT_ESTA "
-                         "FROM   NM_CONTR A,BI_EMPLE B WHERE  A.COD_EMPR = B.COD_EMPR AND A.COD_EMPL = B.COD_EMPL"
-                         " AND A.COD_EMPR = 1";
+    const std::string base =
+        "SELECT A.COD_EMPR, A.COD_EMPL, B.NOM_EMPL, B.APE_EMPL APELLIDO, A.NRO_CONT, A.ACT_ESTA "
+        "FROM   NM_CONTR A,BI_EMPLE B WHERE  A.COD_EMPR = B.COD_EMPR AND A.COD_EMPL = B.COD_EMPL"
+        " AND A.COD_EMPR = 1";
     EXPECT_EQ(Texto(), base + " And  1=0");
     ASSERT_TRUE(FCds->Active());
     EXPECT_EQ(FCds->RecordCount(), 0);
 
     Pulsar([](TVQBE* d) { return Aceptar(d, u"B.NOM_EMPL"_s, u"%A%"_s); });
     // Company and audit fields are not offered; an aliased column keeps its alias.
-    EXPECT_EQ(Ofrecidos(), QStringList({u"A.COD_EMPL:I"_s, u"B.NOM_EMPL:S"_s, u"APELLIDO:S"_s, u"A.NRO_CONT:S"_s}));
+    EXPECT_EQ(Ofrecidos(),
+              QStringList({u"A.COD_EMPL:I"_s, u"B.NOM_EMPL:S"_s, u"APELLIDO:S"_s, u"A.NRO_CONT:S"_s}));
     EXPECT_EQ(Texto(), base + " and (UPPER(B.NOM_EMPL) like UPPER('%A%'))");
     ASSERT_TRUE(FCds->Active());
     ASSERT_GT(FCds->RecordCount(), 0);
@@ -121,7 +124,14 @@ TEST_P(QbeButton, JoinedQueryOffersItsSelectItemsAndAppliesTheAnswerUnderTheComp
 }
 
 TEST_P(QbeButton, CompanyConditionAndWhereClauseFollowTagAliasAndCompany) {
-    const struct { const char* name; const char* sql; int tag; const char* empresa; const char* campo; const char* expected; } cases[] = {
+    const struct {
+        const char* name;
+        const char* sql;
+        int tag;
+        const char* empresa;
+        const char* campo;
+        const char* expected;
+    } cases[] = {
         {"no alias, tag 0", "SELECT * FROM BI_EMPLE", 0, "1", "COD_EMPL",
          "SELECT * FROM BI_EMPLE WHERE COD_EMPR = 1 and (BI_EMPLE.COD_EMPL > 0)"},
         {"alias, tag 0", "SELECT * FROM BI_EMPLE C", 0, "1", "C.COD_EMPL",
@@ -137,10 +147,11 @@ TEST_P(QbeButton, CompanyConditionAndWhereClauseFollowTagAliasAndCompany) {
         Preparar(QString::fromUtf8(c.sql), c.tag, QString::fromUtf8(c.empresa));
         Pulsar([&](TVQBE* d) { return Aceptar(d, QString::fromUtf8(c.campo), u"> 0"_s); });
         // Engines differ in the case of the column names they answer.
-        EXPECT_EQ(QString::fromStdString(Texto()).toUpper(), QString::fromUtf8(c.expected).toUpper()) << c.name;
+        EXPECT_EQ(QString::fromStdString(Texto()).toUpper(), QString::fromUtf8(c.expected).toUpper())
+            << c.name;
         EXPECT_TRUE(FCds->Active()) << c.name;
-        EXPECT_TRUE(FBoton->Campos().size() > 1
-                    && FBoton->Campos().first()->lStNombCampo.compare(QString::fromUtf8(c.campo), Qt::CaseInsensitive) == 0)
+        EXPECT_TRUE(FBoton->Campos().size() > 1 && FBoton->Campos().first()->lStNombCampo.compare(
+                                                       QString::fromUtf8(c.campo), Qt::CaseInsensitive) == 0)
             << c.name;
     }
 }
@@ -165,13 +176,36 @@ TEST_P(QbeButton, ContractIndicatorJoinsTheContractsAndSelectsTheEmployeeCodes) 
     Preparar(u"SELECT * FROM BI_EMPLE"_s, 0, u"1"_s);
     FBoton->ValorIndicador() = u"IA"_s;
     FBoton->VqueryJoin(u" ORDER BY BI_EMPLE.COD_EMPL"_s);
-    EXPECT_EQ(Texto(),
-              "SELECT BI_EMPLE.*  FROM BI_EMPLE BI_EMPLE  WHERE BI_EMPLE.COD_EMPR =1  AND BI_EMPLE.COD_EMPL IN "
-              "( SELECT DISTINCT BI_EMPLE.COD_EMPL FROM BI_EMPLE, NM_CONTR  WHERE BI_EMPLE.COD_EMPR =1  AND  "
-              "BI_EMPLE.COD_EMPR = NM_CONTR.COD_EMPR AND BI_EMPLE.COD_EMPL = NM_CONTR.COD_EMPL"
-              " AND NM_CONTR.IND_ACTI in ('A','I'))  ORDER BY BI_EMPLE.COD_EMPL");
+    EXPECT_EQ(
+        Texto(),
+        "SELECT BI_EMPLE.*  FROM BI_EMPLE BI_EMPLE  WHERE BI_EMPLE.COD_EMPR =1  AND BI_EMPLE.COD_EMPL IN "
+        "( SELECT DISTINCT BI_EMPLE.COD_EMPL FROM BI_EMPLE, NM_CONTR  WHERE BI_EMPLE.COD_EMPR =1  AND  "
+        "BI_EMPLE.COD_EMPR = NM_CONTR.COD_EMPR AND BI_EMPLE.COD_EMPL = NM_CONTR.COD_EMPL"
+        " AND NM_CONTR.IND_ACTI in ('A','I'))  ORDER BY BI_EMPLE.COD_EMPL");
     ASSERT_TRUE(FCds->Active());
     EXPECT_GT(FCds->RecordCount(), 0);
+}
+
+TEST_P(QbeButton, ExtraFiltersJoinTheirTablesWithOneConditionEach) {
+    Preparar(u"SELECT * FROM BI_EMPLE"_s, 0, u"1"_s);
+    FBoton->FiltroAdicionalContr() = true;
+    FBoton->FiltroAdicionalEmple() = true;
+    TFiltrosQBE& f = FBoton->Filtros();
+    f.gStCodCarg = u"aux%"_s;        // text: compared without regard to case
+    f.gStCodCcos = u"> 10"_s;        // an operator expression
+    f.gStCodNiv3 = u"100"_s;         // a number: equality
+    f.gStFecCont = u"2020-01-01"_s;  // the hiring date is quoted
+    f.gStApeEmpl = u"o'neil"_s;      // inner quotes doubled
+    FBoton->VqueryJoin(QString());
+    const std::string texto = Texto();
+    for (const char* condicion :
+         {" AND (UPPER (NM_CONTR.COD_CARG) LIKE UPPER ('aux%'))", " AND (NM_CONTR.COD_CCOS > 10)",
+          " AND (NM_CONTR.COD_NIV3=100)", " AND (NM_CONTR.FEC_INGR='2020-01-01')",
+          " BI_EMPLE.COD_EMPR = BI_EMPLE.COD_EMPR AND BI_EMPLE.COD_EMPL = BI_EMPLE.COD_EMPL"
+          " AND (UPPER (BI_EMPLE.APE_EMPL) LIKE UPPER ('o''neil'))",
+          "FROM BI_EMPLE, NM_CONTR  WHERE"})
+        EXPECT_NE(texto.find(condicion), std::string::npos) << condicion << "\n" << texto;
+    EXPECT_TRUE(FCds->Active());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QbeButton, VelkorEngines(), EngineName());
@@ -214,11 +248,13 @@ TEST(QbeButtonFields, OffersOnlyPlainVisibleFieldsWithTheirTypes) {
         for (const TArCampos* c : boton.Campos()) campos << c->lStNombCampo + u":"_s + c->lStTipoCampo;
         return campos;
     };
-    const QStringList comunes = {u"COD_EMPL:I"_s, u"NOM_EMPL:S"_s, u"NOM_LARG:I"_s, u"FEC_INGR:D"_s,
-                                 u"OBS_ERVA:M"_s, u"FOT_EMPL:I"_s};
-    EXPECT_EQ(ofrecidos(false), (comunes + QStringList{u"CAS_CONT:S"_s})) << "a visible CAS_CONT is never excluded";
+    const QStringList comunes = {u"COD_EMPL:I"_s, u"NOM_EMPL:S"_s, u"NOM_LARG:I"_s,
+                                 u"FEC_INGR:D"_s, u"OBS_ERVA:M"_s, u"FOT_EMPL:I"_s};
+    EXPECT_EQ(ofrecidos(false), (comunes + QStringList{u"CAS_CONT:S"_s}))
+        << "a visible CAS_CONT is never excluded";
     EXPECT_EQ(boton.Campos().first()->lStDescCampo, u"Código"_s);
-    EXPECT_EQ(ofrecidos(true), (comunes + QStringList{u"ACT_USUA:S"_s, u"CAS_CONT:S"_s})) << "auditors see audit fields";
+    EXPECT_EQ(ofrecidos(true), (comunes + QStringList{u"ACT_USUA:S"_s, u"CAS_CONT:S"_s}))
+        << "auditors see audit fields";
     casCont->SetVisible(false);
     boton.SetRefrescar(true);
     EXPECT_EQ(ofrecidos(false), (QStringList{u"COD_EMPR:I"_s} + comunes)) << "Refrescar offers the company";
