@@ -74,11 +74,16 @@ void TDataSource::UpdateState() {
     const TDataSetState state = FEnabled && FDataSet ? FDataSet->State() : dsInactive;
     if (state == FState)
         return;
+    const TDataSetState prior = FState;
     FState = state;
     for (TDataLink* link : QList<TDataLink*>(FDataLinks))
         link->UpdateState();
-    if (!(ComponentState() & csDestroying))
-        OnStateChange(this);
+    if (ComponentState() & csDestroying)
+        return;
+    OnStateChange(this);
+    // Becoming active is a change of the whole record.
+    if (prior == dsInactive)
+        OnDataChange(this, nullptr);
 }
 
 void TDataSource::DataEvent(TDataEvent Event, qintptr Info) {

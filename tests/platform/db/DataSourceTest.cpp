@@ -18,8 +18,8 @@ TEST(DataSource, DataChangeNamesTheFieldOrNone) {
     ds->Edit();
     ds->FieldByName(u"TEMA"_s)->SetAsString(u"Otro"_s);
     ds->Post();
-    // Scroll, edit (the record), the field, post (the record again).
-    EXPECT_EQ(log, QStringList({u"-"_s, u"-"_s, u"TEMA"_s, u"-"_s}));
+    // Becoming active, scroll, edit (the record), the field, post (the record again).
+    EXPECT_EQ(log, QStringList({u"-"_s, u"-"_s, u"-"_s, u"TEMA"_s, u"-"_s}));
 }
 
 TEST(DataSource, StateChangeFollowsTheDataSet) {
