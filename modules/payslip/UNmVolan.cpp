@@ -1,16 +1,236 @@
 #include "modules/payslip/UNmVolan.h"
 
+#include "framework/data/UGnFechas.h"
+#include "framework/data/UGnLibre.h"
+#include "modules/payslip/DNmVolan.h"
+#include "modules/payslip/UMoneda.h"
+#include "modules/payslip/UNmMsjInst.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Formats.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/ClassRegistry.h"
 
+#include <initializer_list>
+#include <limits>
+#include <utility>
+
+using namespace vcl;
 using namespace Qt::StringLiterals;
 
 TFrmNmRDesp* FrmNmRDesp = nullptr;
 
 namespace {
-const vcl::TClassRegistration<TFrmNmRDesp> Registration(u":/modules/payslip/UNmVolan.vfm"_s);
+
+const TClassRegistration<TFrmNmRDesp> Registration(u":/modules/payslip/UNmVolan.vfm"_s);
+
+// RGB(233, 233, 233): the colour of a locked parameter.
+constexpr TColor ColorBloqueado = TColor(0xE9E9E9);
+
+// Adds one code, quoted, to a list of codes joined by a comma and a blank.
+void AgregarValor(QString& pStLista, QChar pChCodigo) {
+    if (!pStLista.isEmpty())
+        pStLista += u", "_s;
+    pStLista += u'\'' + pChCodigo + u'\'';
 }
 
+// The codes of the checked boxes, in the order given.
+QString ListaCodigos(std::initializer_list<std::pair<const TCheckBox*, QChar>> pCajas) {
+    QString lista;
+    for (const auto& [caja, codigo] : pCajas)
+        if (caja->Checked())
+            AgregarValor(lista, codigo);
+    return lista;
+}
+
+// The text as a 16-bit integer; the default when it is not one.
+qint16 EnteroCorto(const QString& pStTexto, qint16 pSmDefecto) {
+    int valor = 0;
+    if (!TryStrToInt(pStTexto, valor) || valor < std::numeric_limits<qint16>::min()
+        || valor > std::numeric_limits<qint16>::max())
+        return pSmDefecto;
+    return qint16(valor);
+}
+
+void ValidarFecha(const TEdit* pEdit) {
+    TDateTime fecha = 0;
+    if (!TryStrToDateTime(pEdit->Text(), fecha))
+        throw Exception(u"Formato de Fecha Invalido!!!"_s);
+}
+
+// A picked date goes into the edit; a cancelled pick leaves it alone.
+void CopiarFecha(const TVsFecha* pBoton, TEdit* pEdit) {
+    if (pBoton->Fecha() != u"Unknown"_s)
+        pEdit->SetText(pBoton->Fecha());
+}
+
+}  // namespace
+
 void TFrmNmRDesp::FormCreate(QObject* Sender) {
+    DtsFrm->SetDataSet(DtmNmRDesp->QryNmContr);
+    VSDBQbe1->SetDataSet(DtmNmRDesp->QryNmContr);
     gStNombProg = u"VNmVolan"_s;
     TFrmFormaProcesos::FormCreate(Sender);
+    const TDateTime hoy = Date();
+    EdtFecInic->SetText(FormatDateTime(u"dd/mm/yyyy"_s, GnFechas::PrimerDiaDelMes(hoy)));
+    EdtFecTerm->SetText(FormatDateTime(u"dd/mm/yyyy"_s, GnFechas::UltimoDiaDelMes(hoy)));
+    VSDBQbe1->SetEnabled(false);
+    BitBtnAcepta->SetEnabled(false);
+    DtmGnLibre->gStCodUsua = gStCodiUsua;
+    DtmGnLibre->gStCodProg = gStNombProg;
+    DtmGnLibre->gStTituloRpt = u"Reporte de Errores"_s;
+    DtmGnLibre->gStRptDefinicion.clear();
+    DwAsignarRptPreview({DtmNmRDesp});
+}
+
+void TFrmNmRDesp::EdtFecInicExit(QObject*) { ValidarFecha(EdtFecInic); }
+
+void TFrmNmRDesp::EdtFecTermExit(QObject*) { ValidarFecha(EdtFecTerm); }
+
+void TFrmNmRDesp::VsFecInicClick(QObject*) { CopiarFecha(VsFecInic, EdtFecInic); }
+
+void TFrmNmRDesp::VsFecTermClick(QObject*) { CopiarFecha(VsFecTerm, EdtFecTerm); }
+
+void TFrmNmRDesp::RdGrpTablasClick(QObject*) {
+    switch (RdGrpTablas->ItemIndex()) {
+    case 0: DtmNmRDesp->gStTabla = u"NM_PRENO"_s; break;
+    case 1: DtmNmRDesp->gStTabla = u"NM_ACUMU"_s; break;
+    default: break;
+    }
+}
+
+QList<TControl*> TFrmNmRDesp::ControlesParametro() const {
+    return {VsCmbCdgBanco, EdtSecuencial, EdtBanco, VsFecInic, VsFecTerm, RdGrpTablas, RdGrpOrden,
+            CBUnoPorHoja, CBIncluirFijos, EdtFecInic, EdtFecTerm, EdtMensaje, GrpBoxFormaPagoNomina,
+            GrpBoxtip_nomi, BbtMoneda, chkSinCorreo, ChkAgrupaReg, ChckBxListados9};
+}
+
+void TFrmNmRDesp::BloquearParametros(bool pBoBloquear) {
+    for (TControl* control : ControlesParametro())
+        control->SetEnabled(!pBoBloquear);
+    const TColor color = pBoBloquear ? ColorBloqueado : clWindow;
+    for (TControl* control : std::initializer_list<TControl*>{EdtFecInic, EdtFecTerm, EdtMensaje, VsCmbCdgBanco,
+                                                              EdtSecuencial, EdtBanco})
+        control->SetColor(color);
+    VSDBQbe1->SetEnabled(pBoBloquear);
+    BitBtnAcepta->SetEnabled(pBoBloquear);
+}
+
+void TFrmNmRDesp::BtnParametrosClick(QObject*) { BloquearParametros(false); }
+
+void TFrmNmRDesp::BtnDatosClick(QObject*) {
+    try {
+        VerificarDatos();
+    } catch (const Exception& E) {
+        throw Exception(E.Message());
+    }
+    DtmNmRDesp->GenerarSQlDatos();
+    VSDBQbe1->Inicializar(gBoAuditor);
+    BloquearParametros(true);
+}
+
+QString TFrmNmRDesp::ClausulaOrden(int pInItem) {
+    switch (pInItem) {
+    case 0: return u"ORDER BY A.COD_EMPL, A.NRO_CONT"_s;
+    case 1: return u"ORDER BY B.APE_EMPL, B.NOM_EMPL"_s;
+    case 2: return u"ORDER BY A.COD_CENP, B.APE_EMPL, B.NOM_EMPL"_s;
+    case 3: return u"ORDER BY A.COD_CCOS, B.APE_EMPL, B.NOM_EMPL"_s;
+    case 4: return u"ORDER BY A.RMT_NIVE, B.APE_EMPL, B.NOM_EMPL"_s;
+    case 5: return u"ORDER BY A.COD_TNOM, B.APE_EMPL, B.NOM_EMPL"_s;
+    case 6: return u"ORDER BY A.COD_CARG, B.APE_EMPL, B.NOM_EMPL"_s;
+    case 7: return u"ORDER BY A.COD_CARE, B.APE_EMPL, B.NOM_EMPL"_s;
+    default: return {};
+    }
+}
+
+QString TFrmNmRDesp::ObtenerTiposNomina() const {
+    return ListaCodigos({{ChkBoxnom_norm, u'N'},
+                         {ChkBoxnom_extr, u'E'},
+                         {ChkBoxnom_adic, u'A'},
+                         {ChkBoxnom_cesa, u'C'},
+                         {ChkBoxnom_prim, u'P'},
+                         {ChkBoxnom_prix, u'X'},
+                         {ChkBoxnom_vaca, u'V'},
+                         {ChkBoxnom_defi, u'D'}});
+}
+
+QString TFrmNmRDesp::ObtenerFormasPago() const {
+    return ListaCodigos(
+        {{ChcBoxConsignacion, u'G'}, {ChcBoxEfectivo, u'E'}, {ChcBoxDesprendible, u'D'}, {ChcBoxCheque, u'C'}});
+}
+
+void TFrmNmRDesp::VerificarDatos() {
+    if (RdGrpOrden->ItemIndex() < 0)
+        throw VelkorException(u"No Existe Ordenamiento de Datos Seleccionado!!!"_s);
+    if (RdGrpTablas->ItemIndex() < 0)
+        throw VelkorException(u"No Existe Fuente de Datos Seleccionada!!!"_s);
+    if (EdtFecInic->Text().isEmpty() || EdtFecTerm->Text().isEmpty())
+        throw VelkorException(u"No existe Rango de Fechas Seleccionado Para el Reporte!!!"_s);
+    if (StrToDateTime(EdtFecInic->Text()) > StrToDateTime(EdtFecTerm->Text()))
+        throw VelkorException(u"Existe Un Error En El Rango de Fechas Seleccionado Para el Reporte!!!"_s);
+    DtmNmRDesp->gStTiposDeFormaDePago = ObtenerFormasPago();
+    if (DtmNmRDesp->gStTiposDeFormaDePago.isEmpty())
+        throw VelkorException(u"No Existe Selección de Formas de Pago Para Reporte!!!"_s);
+    DtmNmRDesp->gStTiposDeNomina = ObtenerTiposNomina();
+    if (DtmNmRDesp->gStTiposDeNomina.isEmpty())
+        throw VelkorException(u"No Existe Tipo de Nómina Seleccionada Para Reporte!!!"_s);
+    DtmNmRDesp->gSmBanco = EnteroCorto(EdtBanco->Text(), 0);
+    DtmNmRDesp->gSmSecuencial = EnteroCorto(EdtSecuencial->Text(), 1);
+    DtmNmRDesp->gStMensage = EdtMensaje->Text();
+}
+
+void TFrmNmRDesp::ChckBxListados9Click(QObject*) {
+    const bool porCorreo = ChckBxListados9->Checked();
+    if (porCorreo) {
+        if (auto* memo = qobject_cast<TMemo*>(FrmNmMsjInst->FindComponent(u"Memo1"_s)))
+            memo->Lines()->Clear();
+        FrmNmMsjInst->Show();
+    }
+    chkSinCorreo->SetChecked(!porCorreo);
+    chkSinCorreo->SetEnabled(!porCorreo);
+}
+
+void TFrmNmRDesp::chkSinCorreoClick(QObject*) {
+    if (chkSinCorreo->Checked())
+        ChckBxListados9->SetChecked(false);
+}
+
+void TFrmNmRDesp::cmbEmpresaChange(QObject* Sender) {
+    TFrmFormaProcesos::cmbEmpresaChange(Sender);
+    TbsProgreso->SetTabVisible(false);
+    DtmGnLibre->gSmCodigoEmpresa = qint16(Application->Tag());
+}
+
+void TFrmNmRDesp::LlenarComboEntidades() {
+    VsCmbCdgBanco->Items()->Clear();
+    VsCmbCdgBanco->Codigos()->Clear();
+    VsCmbCdgBanco->Items()->Add(u"TODAS"_s);
+    VsCmbCdgBanco->Codigos()->Add(u"0"_s);
+    SClientDataSet* entidades = DtmNmRDesp->QryNmEntid;
+    for (; !entidades->Eof(); entidades->Next()) {
+        VsCmbCdgBanco->Items()->Add(Trim(entidades->FieldByName(u"TIP_ENTI"_s)->AsString()) + u"-"_s
+                                    + Trim(entidades->FieldByName(u"NOM_ENTI"_s)->AsString()));
+        VsCmbCdgBanco->Codigos()->Add(entidades->FieldByName(u"COD_ENTI"_s)->AsString());
+    }
+}
+
+void TFrmNmRDesp::VsCmbCdgBancoChange(QObject*) {
+    const int indice = VsCmbCdgBanco->ItemIndex();
+    QString codigo;
+    if (indice >= 0) {
+        codigo = VsCmbCdgBanco->Codigos()->Strings(indice);
+        DtmNmRDesp->QryNmEntid->Locate(
+            u"COD_ENTI;TIP_ENTI"_s,
+            VarArrayOf({Variant(StrToIntDef(codigo, 0)), Variant(VsCmbCdgBanco->Items()->Strings(indice).left(3))}));
+    }
+    if (EdtBanco->Text() != codigo)
+        EdtBanco->SetText(codigo);
+}
+
+void TFrmNmRDesp::BbtMonedaClick(QObject*) { FrmMoneda->ShowModal(); }
+
+void TFrmNmRDesp::btnErroresClick(QObject*) { DtmGnLibre->GenerarRptError(gInSessionID, CdsGnEmpre, false); }
+
+void TFrmNmRDesp::PgeProcesoResize(QObject*) {
+    btnActualizar->SetLeft(PgeProceso->Width() / 2 - btnActualizar->Width() / 2);
 }

@@ -56,8 +56,8 @@ private:
     }
 
     TGaugeKind FKind = gkHorizontalBar;
-    TColor FForeColor = clBlack;
-    TColor FBackColor = clWhite;
+    TColor FForeColor = Graphics::clBlack;  // qualified: the report engine has a clBlack of its own
+    TColor FBackColor = Graphics::clWhite;
     int FMinValue = 0;
     int FMaxValue = 100;
     int FProgress = 0;

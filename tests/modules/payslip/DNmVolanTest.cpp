@@ -1,5 +1,6 @@
 #include "PayslipFixture.h"
 
+#include "framework/data/UGnLibre.h"
 #include "modules/payslip/UNmVolan.h"
 
 #include "platform/rtl/DateUtils.h"
@@ -64,9 +65,13 @@ TEST_P(PayslipModule, EmployeeQueryFollowsPaymentFormsAndMailOptions) {
 }
 
 TEST_P(PayslipModule, MainFormServesWhenNoFormIsGiven) {
+    // The main form's start-up needs the two data modules, as the load creates them.
+    const std::unique_ptr<TDtmGnLibre> libre(CreateForm<TDtmGnLibre>(nullptr));
+    DtmGnLibre = libre.get();
+    const std::unique_ptr<TDtmNmRDesp> dtm(CreateForm<TDtmNmRDesp>(nullptr));
+    DtmNmRDesp = dtm.get();
     std::unique_ptr<TFrmNmRDesp> main(CreateForm<TFrmNmRDesp>(nullptr));
     FrmNmRDesp = main.get();
-    const std::unique_ptr<TDtmNmRDesp> dtm(CreateForm<TDtmNmRDesp>(nullptr));
     qobject_cast<TCheckBox*>(main->FindComponent(u"chkSinCorreo"_s))->SetChecked(true);
     dtm->gStTiposDeFormaDePago = u"'G', 'E', 'D', 'C'"_s;
     dtm->GenerarSQlDatos();
@@ -77,6 +82,8 @@ TEST_P(PayslipModule, MainFormServesWhenNoFormIsGiven) {
     EXPECT_GT(dtm->QryNmContr->RecordCount(), 0);
     EXPECT_TRUE(main->CdsTemporal->CommandText().contains(u"NM_CAREL"_s));
     FrmNmRDesp = nullptr;
+    DtmNmRDesp = nullptr;
+    DtmGnLibre = nullptr;
 }
 
 TEST_P(PayslipModule, WorkSiteNameComesFromTheCompanysWorkSites) {

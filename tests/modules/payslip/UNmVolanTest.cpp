@@ -1,0 +1,470 @@
+// The main form as the load creates it, started against the stand-in server over the demo
+// database: its controls, the parameter checks, the lock and the employee selection.
+#include "framework/data/UGnLibre.h"
+#include "modules/payslip/DNmVolan.h"
+#include "modules/payslip/UMoneda.h"
+#include "modules/payslip/UNmMsjInst.h"
+#include "modules/payslip/UNmVolan.h"
+#include "platform/rtl/Formats.h"
+#include "tests/framework/forms/FormaProcesosFixture.h"
+
+#include <QDate>
+
+#include <functional>
+#include <set>
+#include <utility>
+
+using namespace vcl;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <class T>
+void Liberar(T*& Referencia) {
+    delete std::exchange(Referencia, nullptr);
+}
+
+// The module's data modules and forms, created in the load's order and owned by the
+// application; the main form's start-up logs the clerk in to company 1.
+class MainForm : public FormaProcesos {
+protected:
+    void SetUp() override {
+        FormaProcesos::SetUp();
+        if (IsSkipped()) return;
+        CreateForm(DtmGnLibre);
+        CreateForm(DtmNmRDesp);
+        CreateForm(FrmNmRDesp);
+        CreateForm(FrmNmMsjInst);
+        CreateForm(FrmMoneda);
+        F = FrmNmRDesp;
+        ASSERT_EQ(Application->Tag(), 1) << Mensajes();
+    }
+
+    void TearDown() override {
+        Liberar(FrmMoneda);
+        Liberar(FrmNmMsjInst);
+        Liberar(FrmNmRDesp);
+        Liberar(DtmNmRDesp);
+        Liberar(DtmGnLibre);
+        FormaProcesos::TearDown();
+    }
+
+    // The message of what the call raised; empty when it raised nothing.
+    static QString Falla(const std::function<void()>& Call) {
+        try {
+            Call();
+        } catch (const Exception& E) {
+            return E.Message();
+        }
+        return {};
+    }
+
+    QString Datos() const { return Falla([this] { F->BtnDatos->Click(); }); }
+
+    QList<TCheckBox*> TiposNomina() const {
+        return {F->ChkBoxnom_norm, F->ChkBoxnom_extr, F->ChkBoxnom_adic, F->ChkBoxnom_cesa,
+                F->ChkBoxnom_prim, F->ChkBoxnom_vaca, F->ChkBoxnom_defi, F->ChkBoxnom_prix};
+    }
+    QList<TCheckBox*> FormasPago() const {
+        return {F->ChcBoxConsignacion, F->ChcBoxEfectivo, F->ChcBoxDesprendible, F->ChcBoxCheque};
+    }
+    QList<TControl*> Parametros() const {
+        return {F->VsCmbCdgBanco, F->EdtSecuencial, F->EdtBanco, F->VsFecInic, F->VsFecTerm, F->RdGrpTablas,
+                F->RdGrpOrden, F->CBUnoPorHoja, F->CBIncluirFijos, F->EdtFecInic, F->EdtFecTerm, F->EdtMensaje,
+                F->GrpBoxFormaPagoNomina, F->GrpBoxtip_nomi, F->BbtMoneda, F->chkSinCorreo, F->ChkAgrupaReg,
+                F->ChckBxListados9};
+    }
+    QList<TControl*> Coloreados() const {
+        return {F->EdtFecInic, F->EdtFecTerm, F->EdtMensaje, F->VsCmbCdgBanco, F->EdtSecuencial, F->EdtBanco};
+    }
+
+    TFrmNmRDesp* F = nullptr;
+};
+
+QString Caption(const TComponent* C) { return C->property("Caption").toString(); }
+
+TEST_P(MainForm, ControlsAndStartUpState) {
+    const struct { const char* name; const char* caption; } captions[] = {
+        {"Label3", "PARAMETROS REPORTE"},
+        {"Label1", "Desde "},
+        {"Label2", "Hasta"},
+        {"RdGrpTablas", "Fuente Datos"},
+        {"CBUnoPorHoja", "Uno por Hoja"},
+        {"GrpBoxFormaPagoNomina", " Forma de Pago de Nómina "},
+        {"ChcBoxConsignacion", "Consignación"},
+        {"ChcBoxEfectivo", "Efectivo"},
+        {"ChcBoxDesprendible", "Desprendible"},
+        {"ChcBoxCheque", "Cheque"},
+        {"RdGrpOrden", "Ordenamiento"},
+        {"GrpBoxtip_nomi", " Tipos de Nómina "},
+        {"ChkBoxnom_norm", "Normal"},
+        {"ChkBoxnom_extr", "Extranómina"},
+        {"ChkBoxnom_adic", "Adicional"},
+        {"ChkBoxnom_cesa", "Cesantías"},
+        {"ChkBoxnom_prim", "Primas"},
+        {"ChkBoxnom_vaca", "Vacaciones"},
+        {"ChkBoxnom_defi", "Definitiva"},
+        {"ChkBoxnom_prix", "Primas Extralegales"},
+        {"CBIncluirFijos", "Conceptos Fijos parte del Salario"},
+        {"ChkAgrupaReg", "Agrupar Conceptos"},
+        {"ChckBxListados9", "Desprendibles X Correo Electrónico"},
+        {"chkSinCorreo", "Empleados sin Correo Electronico"},
+        {"ChckBNoSal", "No Mostrar Salario"},
+        {"Label4", "Mensaje Institucional:"},
+        {"Label5", "Secuencial Inicial:"},
+        {"LblBanco", "Banco/Corporación"},
+        {"BbtMoneda", "Cambiar Moneda ...."},
+        {"BtnParametros", "Párametros"},
+        {"BtnDatos", "Datos"},
+        {"btnErrores", "Errores"},
+        {"ts1", "Empleados a procesar"},
+        {"TbsProgreso", "Estadísticas del proceso"},
+        {"LblSubProc", "..."},
+        {"Label6", "Último Empleado Liquidado:"},
+        {"LblNomEmpl", "Último Empleado"},
+        {"Label7", "Tiempo Transcurrido:"},
+        {"LblItemActual", "0 de 0"},
+        {"btnActualizar", "Actualizar"},
+    };
+    for (const auto& c : captions) {
+        const TComponent* component = F->FindComponent(QString::fromLatin1(c.name));
+        ASSERT_NE(component, nullptr) << c.name;
+        EXPECT_EQ(Caption(component), QString::fromUtf8(c.caption)) << c.name;
+    }
+    EXPECT_EQ(F->btnErrores->Owner(), F);
+    EXPECT_EQ(F->btnErrores->Parent(), F->PnlOkCancel);
+
+    // Only "Consignación" and "Normal" start checked.
+    for (int i = 0; i < F->ComponentCount(); ++i)
+        if (const auto* box = qobject_cast<TCheckBox*>(F->Components(i)))
+            EXPECT_EQ(box->Checked(), box == F->ChcBoxConsignacion || box == F->ChkBoxnom_norm)
+                << box->Name().toStdString();
+    EXPECT_EQ(F->RdGrpTablas->Items()->CommaText(), u"Prenomina,Acumulados"_s);
+    EXPECT_EQ(F->RdGrpTablas->ItemIndex(), -1);
+    EXPECT_EQ(F->RdGrpTablas->Columns(), 2);
+    EXPECT_EQ(F->RdGrpOrden->Items()->CommaText(),
+              u"Identificación,Alfabetico,\"Centro de Pago\",\"Centro Costo\",Dependencia,\"Cla. de Nómina\",Cargo,"
+              "\"Sede Trabajo\""_s);
+    EXPECT_EQ(F->RdGrpOrden->ItemIndex(), 4);
+    EXPECT_EQ(F->RdGrpOrden->Columns(), 2);
+    for (const TControl* hidden : QList<const TControl*>{F->Label4, F->EdtMensaje, F->Label5, F->EdtSecuencial,
+                                                          F->LblBanco, F->EdtBanco, F->VsCmbCdgBanco, F->BbtMoneda})
+        EXPECT_FALSE(hidden->Visible()) << hidden->Name().toStdString();
+    EXPECT_EQ(F->VsCmbCdgBanco->Style(), csDropDownList);
+    EXPECT_EQ(F->VsFecInic->Hint(), u"Fecha"_s);
+    EXPECT_EQ(F->VsFecTerm->Hint(), u"Fecha"_s);
+    EXPECT_EQ(F->EdtSecuencial->Hint(), u"Número de Secuencia del cheque o Comprobante"_s);
+    QStringList columnas;
+    for (int i = 0; i < F->dbgrd1->Columns()->Count(); ++i) columnas << F->dbgrd1->Column(i)->FieldName();
+    EXPECT_EQ(columnas.join(u','), u"nom_empl,cod_empl,ape_empl,nro_cont,cod_tnom,cod_ccos,cod_cenp,cod_gpro,cod_carg,"
+                                   "cod_inte,rmt_nive"_s);
+    EXPECT_EQ(F->GgePorProc->ForeColor(), clLime);
+    EXPECT_EQ(F->GgePorProc->MaxValue(), 0);
+    EXPECT_EQ(F->LblItemActual->Alignment(), taRightJustify);
+
+    // The start-up: this month's period, nothing to select or run before "Datos".
+    const QDate hoy = QDate::currentDate();
+    EXPECT_EQ(F->EdtFecInic->Text(), hoy.toString(u"01/MM/yyyy"_s));
+    EXPECT_EQ(F->EdtFecTerm->Text(), QDate(hoy.year(), hoy.month(), hoy.daysInMonth()).toString(u"dd/MM/yyyy"_s));
+    EXPECT_FALSE(F->VSDBQbe1->Enabled());
+    EXPECT_FALSE(F->BitBtnAcepta->Enabled());
+    EXPECT_FALSE(F->btnErrores->Enabled());
+    EXPECT_EQ(F->PgeProceso->ActivePage(), F->ts1);
+    EXPECT_FALSE(F->TbsProgreso->TabVisible());
+    EXPECT_EQ(F->DtsFrm->DataSet(), DtmNmRDesp->QryNmContr);
+    EXPECT_EQ(F->dbgrd1->DataSource(), F->DtsFrm);
+    EXPECT_EQ(F->VSDBQbe1->DataSet(), DtmNmRDesp->QryNmContr);
+    EXPECT_EQ(gStNombProg, u"VNmVolan"_s);
+    EXPECT_EQ(DtmGnLibre->gStCodUsua, gStCodiUsua);
+    EXPECT_FALSE(gStCodiUsua.isEmpty());
+    EXPECT_EQ(DtmGnLibre->gStCodProg, u"VNmVolan"_s);
+    EXPECT_EQ(DtmGnLibre->gStTituloRpt, u"Reporte de Errores"_s);
+    EXPECT_EQ(DtmGnLibre->gStRptDefinicion, u""_s);
+    EXPECT_EQ(DtmGnLibre->gSmCodigoEmpresa, 1);
+    EXPECT_TRUE(DtmNmRDesp->frxDesprendible->OnPreview.Assigned());
+    EXPECT_FALSE(F->QryError->Active());
+    EXPECT_EQ(Mensajes(), "");
+}
+
+TEST_P(MainForm, ChecksFailInTheirOrder) {
+    const QString conversion = Falla([] { StrToDateTime(u"31/02/2026"_s); });
+    ASSERT_FALSE(conversion.isEmpty());
+    const struct {
+        const char* what;
+        std::function<void(TFrmNmRDesp*)> change;
+        QString message;
+    } cases[] = {
+        {"no ordering and no source",
+         [](TFrmNmRDesp* f) { f->RdGrpOrden->SetItemIndex(-1); f->RdGrpTablas->SetItemIndex(-1); },
+         u"No Existe Ordenamiento de Datos Seleccionado!!!"_s},
+        {"the defaults: no source", [](TFrmNmRDesp* f) { f->RdGrpTablas->SetItemIndex(-1); },
+         u"No Existe Fuente de Datos Seleccionada!!!"_s},
+        {"no start", [](TFrmNmRDesp* f) { f->EdtFecInic->SetText({}); f->ChcBoxConsignacion->SetChecked(false); },
+         u"No existe Rango de Fechas Seleccionado Para el Reporte!!!"_s},
+        {"no end", [](TFrmNmRDesp* f) { f->EdtFecTerm->SetText({}); },
+         u"No existe Rango de Fechas Seleccionado Para el Reporte!!!"_s},
+        {"a start that is no date", [](TFrmNmRDesp* f) { f->EdtFecInic->SetText(u"31/02/2026"_s); }, conversion},
+        {"start after end",
+         [](TFrmNmRDesp* f) { f->EdtFecInic->SetText(u"11/03/2026"_s); f->EdtFecTerm->SetText(u"10/03/2026"_s); },
+         u"Existe Un Error En El Rango de Fechas Seleccionado Para el Reporte!!!"_s},
+        {"start equal to end",
+         [](TFrmNmRDesp* f) { f->EdtFecInic->SetText(u"10/03/2026"_s); f->EdtFecTerm->SetText(u"10/03/2026"_s); },
+         u""_s},
+        {"no payment form and no payroll type",
+         [](TFrmNmRDesp* f) { f->ChcBoxConsignacion->SetChecked(false); f->ChkBoxnom_norm->SetChecked(false); },
+         u"No Existe Selección de Formas de Pago Para Reporte!!!"_s},
+        {"no payroll type", [](TFrmNmRDesp* f) { f->ChkBoxnom_norm->SetChecked(false); },
+         u"No Existe Tipo de Nómina Seleccionada Para Reporte!!!"_s},
+    };
+    const QString inicio = F->EdtFecInic->Text(), fin = F->EdtFecTerm->Text();
+    for (const auto& c : cases) {
+        F->BtnParametros->Click();
+        F->RdGrpOrden->SetItemIndex(4);
+        F->RdGrpTablas->SetItemIndex(0);
+        F->EdtFecInic->SetText(inicio);
+        F->EdtFecTerm->SetText(fin);
+        F->ChcBoxConsignacion->SetChecked(true);
+        F->ChkBoxnom_norm->SetChecked(true);
+        DtmNmRDesp->gStTiposDeFormaDePago.clear();
+        c.change(F);
+        EXPECT_EQ(Datos(), c.message) << c.what;
+        // A failed check leaves the parameters open and nothing to select.
+        EXPECT_EQ(F->VSDBQbe1->Enabled(), c.message.isEmpty()) << c.what;
+        EXPECT_EQ(F->RdGrpTablas->Enabled(), !c.message.isEmpty()) << c.what;
+    }
+    // The payment forms are stored before the payroll types fail.
+    EXPECT_EQ(DtmNmRDesp->gStTiposDeFormaDePago, u"'G'"_s);
+    EXPECT_EQ(Mensajes(), "");
+}
+
+TEST_P(MainForm, SourceCodeListsAndHiddenValues) {
+    F->RdGrpTablas->SetItemIndex(1);
+    EXPECT_EQ(DtmNmRDesp->gStTabla, u"NM_ACUMU"_s);
+    F->RdGrpTablas->SetItemIndex(0);
+    EXPECT_EQ(DtmNmRDesp->gStTabla, u"NM_PRENO"_s);
+
+    const QList<TCheckBox*> tipos = TiposNomina(), formas = FormasPago();
+    const struct {
+        QList<int> tipos, formas;
+        const char* codigosTipos;
+        const char* codigosFormas;
+    } cases[] = {
+        {{0}, {0}, "'N'", "'G'"},
+        {{0, 7}, {1}, "'N', 'X'", "'E'"},
+        {{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2, 3}, "'N', 'E', 'A', 'C', 'P', 'X', 'V', 'D'", "'G', 'E', 'D', 'C'"},
+        {{6, 5}, {3, 2}, "'V', 'D'", "'D', 'C'"},
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < tipos.size(); ++i) tipos[i]->SetChecked(c.tipos.contains(i));
+        for (int i = 0; i < formas.size(); ++i) formas[i]->SetChecked(c.formas.contains(i));
+        F->VerificarDatos();
+        EXPECT_EQ(DtmNmRDesp->gStTiposDeNomina, QString::fromLatin1(c.codigosTipos)) << c.codigosTipos;
+        EXPECT_EQ(DtmNmRDesp->gStTiposDeFormaDePago, QString::fromLatin1(c.codigosFormas)) << c.codigosFormas;
+    }
+
+    const struct { const char* banco; const char* secuencial; qint16 smBanco, smSecuencial; } valores[] = {
+        {"", "", 0, 1},
+        {"7", "12", 7, 12},
+        {"BAN", "x1", 0, 1},
+        {"70000", "-3", 0, -3},  // beyond 16 bits: not a bank code
+    };
+    for (const auto& v : valores) {
+        F->EdtBanco->SetText(QString::fromLatin1(v.banco));
+        F->EdtSecuencial->SetText(QString::fromLatin1(v.secuencial));
+        F->EdtMensaje->SetText(u"Feliz año"_s);
+        F->VerificarDatos();
+        EXPECT_EQ(DtmNmRDesp->gSmBanco, v.smBanco) << v.banco;
+        EXPECT_EQ(DtmNmRDesp->gSmSecuencial, v.smSecuencial) << v.secuencial;
+        EXPECT_EQ(DtmNmRDesp->gStMensage, u"Feliz año"_s);
+    }
+}
+
+TEST_P(MainForm, OrderingClauseOfEachItem) {
+    const char* clauses[] = {
+        "ORDER BY A.COD_EMPL, A.NRO_CONT",
+        "ORDER BY B.APE_EMPL, B.NOM_EMPL",
+        "ORDER BY A.COD_CENP, B.APE_EMPL, B.NOM_EMPL",
+        "ORDER BY A.COD_CCOS, B.APE_EMPL, B.NOM_EMPL",
+        "ORDER BY A.RMT_NIVE, B.APE_EMPL, B.NOM_EMPL",
+        "ORDER BY A.COD_TNOM, B.APE_EMPL, B.NOM_EMPL",
+        "ORDER BY A.COD_CARG, B.APE_EMPL, B.NOM_EMPL",  // "Cargo" orders by the position's column
+        "ORDER BY A.COD_CARE, B.APE_EMPL, B.NOM_EMPL",
+    };
+    ASSERT_EQ(F->RdGrpOrden->Items()->Count(), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(TFrmNmRDesp::ClausulaOrden(i), QString::fromLatin1(clauses[i])) << F->RdGrpOrden->Items()->Strings(i).toStdString();
+    EXPECT_EQ(TFrmNmRDesp::ClausulaOrden(-1), u""_s);
+    EXPECT_EQ(TFrmNmRDesp::ClausulaOrden(8), u""_s);
+
+    // Every clause orders the employee query on the server.
+    F->RdGrpTablas->SetItemIndex(0);
+    ASSERT_EQ(Datos(), u""_s);
+    const QString base = DtmNmRDesp->QryNmContr->CommandText() + u"\r\n AND A.COD_EMPR = 1"_s;
+    for (int i = 0; i < 8; ++i) {
+        DtmNmRDesp->QryNmContr->Close();
+        DtmNmRDesp->QryNmContr->SetCommandText(base + u"\r\n"_s + TFrmNmRDesp::ClausulaOrden(i));
+        EXPECT_NO_THROW(DtmNmRDesp->QryNmContr->Open()) << clauses[i];
+        EXPECT_GT(DtmNmRDesp->QryNmContr->RecordCount(), 0) << clauses[i];
+    }
+}
+
+TEST_P(MainForm, DatosPreparesTheEmployeeSelection) {
+    F->RdGrpTablas->SetItemIndex(0);
+    F->ChcBoxEfectivo->SetChecked(true);
+    ASSERT_EQ(Datos(), u""_s);
+    const QStringList lines = DtmNmRDesp->QryNmContr->SQL()->ToStringList();
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines[9], u"       FOR_PAGO IN ('G', 'E') AND"_s);
+    EXPECT_EQ(lines[10], u"    B.BOX_MAIL LIKE '%@%' "_s);
+    EXPECT_FALSE(DtmNmRDesp->QryNmContr->Active());
+    EXPECT_TRUE(F->VSDBQbe1->Enabled());
+    EXPECT_TRUE(F->BitBtnAcepta->Enabled());
+
+    // Opened with the company joined by AND, as the selection button does: the contracts paid
+    // by those forms, with an address.
+    DtmNmRDesp->QryNmContr->SQL()->Add(u" AND A.COD_EMPR = 1"_s);
+    DtmNmRDesp->QryNmContr->Open();
+    const TSqlResult expected = FSql->Query(
+        u"SELECT A.COD_EMPL, A.NRO_CONT FROM NM_CONTR A JOIN BI_EMPLE B ON B.COD_EMPR = A.COD_EMPR AND "
+        "B.COD_EMPL = A.COD_EMPL WHERE A.COD_EMPR = 1 AND A.FOR_PAGO IN ('G', 'E') AND B.BOX_MAIL LIKE '%@%'"_s);
+    std::set<std::pair<qint64, QString>> want, got;
+    for (const auto& row : expected.Rows) want.insert({row[0].AsInt64(), row[1].AsString().trimmed()});
+    TDataSet& q = *DtmNmRDesp->QryNmContr;
+    for (q.First(); !q.Eof(); q.Next())
+        got.insert({q.FieldByName(u"cod_empl"_s)->AsLargeInt(), q.FieldByName(u"nro_cont"_s)->AsString().trimmed()});
+    EXPECT_FALSE(want.empty());
+    EXPECT_EQ(got, want);
+}
+
+TEST_P(MainForm, DatosLocksTheParametersUntilParametros) {
+    F->RdGrpTablas->SetItemIndex(0);
+    ASSERT_EQ(Datos(), u""_s);
+    for (const TControl* c : Parametros()) EXPECT_FALSE(c->Enabled()) << c->Name().toStdString();
+    for (const TControl* c : Coloreados()) EXPECT_EQ(c->Color(), TColor(0xE9E9E9)) << c->Name().toStdString();
+    EXPECT_TRUE(F->ChckBNoSal->Enabled());
+    EXPECT_TRUE(F->VSDBQbe1->Enabled());
+    EXPECT_TRUE(F->BitBtnAcepta->Enabled());
+
+    F->BtnParametros->Click();
+    for (const TControl* c : Parametros()) EXPECT_TRUE(c->Enabled()) << c->Name().toStdString();
+    for (const TControl* c : Coloreados()) EXPECT_EQ(c->Color(), clWindow) << c->Name().toStdString();
+    EXPECT_FALSE(F->VSDBQbe1->Enabled());
+    EXPECT_FALSE(F->BitBtnAcepta->Enabled());
+}
+
+TEST_P(MainForm, MailBoxesStayExclusive) {
+    auto* memo = qobject_cast<TMemo*>(FrmNmMsjInst->FindComponent(u"Memo1"_s));
+    ASSERT_NE(memo, nullptr);
+    memo->Lines()->Add(u"Mensaje anterior"_s);
+    F->chkSinCorreo->SetChecked(true);
+
+    F->ChckBxListados9->SetChecked(true);
+    EXPECT_TRUE(FrmNmMsjInst->Visible());
+    EXPECT_EQ(memo->Lines()->Count(), 0);
+    EXPECT_FALSE(F->chkSinCorreo->Checked());
+    EXPECT_FALSE(F->chkSinCorreo->Enabled());
+
+    F->ChckBxListados9->SetChecked(false);
+    EXPECT_TRUE(F->chkSinCorreo->Checked());
+    EXPECT_TRUE(F->chkSinCorreo->Enabled());
+    F->chkSinCorreo->SetChecked(false);  // by hand: both stay unchecked
+    EXPECT_FALSE(F->ChckBxListados9->Checked());
+    EXPECT_FALSE(F->chkSinCorreo->Checked());
+
+    F->ChckBxListados9->SetChecked(true);
+    F->ChckBxListados9->SetChecked(false);
+    F->chkSinCorreo->SetChecked(false);
+    F->chkSinCorreo->SetChecked(true);  // checking it unchecks the e-mail box
+    EXPECT_FALSE(F->ChckBxListados9->Checked());
+    EXPECT_EQ(Mensajes(), "");
+}
+
+TEST_P(MainForm, DateEditsAndDateButtons) {
+    const struct { const char* text; bool valid; } cases[] = {
+        {"10/03/2026", true}, {"29/02/2024", true}, {"", false}, {"29/02/2026", false}, {"10-03-2026x", false},
+    };
+    for (const auto& c : cases) {
+        for (TEdit* edit : {F->EdtFecInic, F->EdtFecTerm}) {
+            edit->SetText(QString::fromLatin1(c.text));
+            const QString error = Falla([edit] { edit->OnExit(edit); });
+            EXPECT_EQ(error, c.valid ? u""_s : u"Formato de Fecha Invalido!!!"_s) << c.text;
+        }
+    }
+
+    F->EdtFecInic->SetText(u"01/03/2026"_s);
+    F->VsFecInic->SetFecha(u"15/03/2026"_s);
+    F->VsFecInic->OnClick(F->VsFecInic);
+    EXPECT_EQ(F->EdtFecInic->Text(), u"15/03/2026"_s);
+    F->VsFecInic->SetFecha(u"Unknown"_s);  // a cancelled pick
+    F->VsFecInic->OnClick(F->VsFecInic);
+    EXPECT_EQ(F->EdtFecInic->Text(), u"15/03/2026"_s);
+    F->VsFecTerm->SetFecha(u"20/03/2026"_s);
+    F->VsFecTerm->OnClick(F->VsFecTerm);
+    EXPECT_EQ(F->EdtFecTerm->Text(), u"20/03/2026"_s);
+}
+
+TEST_P(MainForm, CompanyChangeHidesTheStatistics) {
+    F->TbsProgreso->SetTabVisible(true);
+    F->cmbEmpresa->SetItemIndex(1);
+    F->cmbEmpresa->OnChange(F->cmbEmpresa);
+    EXPECT_FALSE(F->TbsProgreso->TabVisible());
+    EXPECT_EQ(Application->Tag(), 2);
+    EXPECT_EQ(DtmGnLibre->gSmCodigoEmpresa, 2);
+    EXPECT_EQ(Mensajes(), "");
+}
+
+TEST_P(MainForm, SmallHandlers) {
+    // "Errores" previews the error report of the session, in the current company; a run has
+    // started the client-side log before the button is enabled.
+    DtmGnLibre->InicLog();
+    F->btnErrores->SetEnabled(true);
+    F->btnErrores->Click();
+    ASSERT_EQ(FDialogs->Calls().size(), 1);
+    EXPECT_EQ(FDialogs->Calls().back().Kind, TDialogCall::dkShowModal);
+    EXPECT_TRUE(DtmGnLibre->QryGnDloge->Active());
+    EXPECT_EQ(DtmGnLibre->QryGnDloge->Params()->ParamByName(u"PIN_RMT_LOGP"_s)->AsInteger(), gInSessionID);
+    EXPECT_EQ(DtmGnLibre->QryGnDloge->Params()->ParamByName(u"PSM_COD_EMPR"_s)->AsInteger(), 1);
+
+    // The currency dialog is modal.
+    F->BbtMoneda->Click();
+    ASSERT_EQ(FDialogs->Calls().size(), 2);
+    EXPECT_EQ(FDialogs->Calls().back().Subject, FrmMoneda);
+
+    // "Actualizar" stays centred on the page control; halves round toward zero.
+    F->PgeProceso->SetWidth(641);
+    F->btnActualizar->SetWidth(75);
+    F->PgeProceso->OnResize(F->PgeProceso);
+    EXPECT_EQ(F->btnActualizar->Left(), 320 - 37);
+}
+
+TEST_P(MainForm, BankComboFromTheCompanysEntities) {
+    SClientDataSet* entidades = DtmNmRDesp->QryNmEntid;
+    entidades->SetRemoteServer(F->DCOMCnction);  // nothing in the module opens it
+    entidades->Params()->ParamByName(u"P_COD_EMPR"_s)->SetAsSmallInt(1);
+    entidades->Open();
+    ASSERT_GT(entidades->RecordCount(), 1);
+    QStringList items{u"TODAS"_s}, codigos{u"0"_s};
+    for (entidades->First(); !entidades->Eof(); entidades->Next()) {
+        items << entidades->FieldByName(u"TIP_ENTI"_s)->AsString().trimmed() + u"-"_s
+                     + entidades->FieldByName(u"NOM_ENTI"_s)->AsString().trimmed();
+        codigos << entidades->FieldByName(u"COD_ENTI"_s)->AsString();
+    }
+    entidades->First();
+    F->LlenarComboEntidades();
+    EXPECT_EQ(F->VsCmbCdgBanco->Items()->ToStringList(), items);
+    EXPECT_EQ(F->VsCmbCdgBanco->Codigos()->ToStringList(), codigos);
+
+    // Choosing an entity moves to its row and writes its code into the bank edit.
+    const int ultimo = items.size() - 1;
+    F->VsCmbCdgBanco->SetItemIndex(ultimo);
+    F->VsCmbCdgBanco->OnChange(F->VsCmbCdgBanco);
+    EXPECT_EQ(F->EdtBanco->Text(), codigos[ultimo]);
+    EXPECT_EQ(entidades->FieldByName(u"COD_ENTI"_s)->AsString(), codigos[ultimo]);
+    F->VsCmbCdgBanco->SetItemIndex(-1);
+    F->VsCmbCdgBanco->OnChange(F->VsCmbCdgBanco);
+    EXPECT_EQ(F->EdtBanco->Text(), u""_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MainForm, ::testing::Values("SQLite", "PG"));
+
+}  // namespace
