@@ -272,6 +272,8 @@ QString TVSDBQbe::CondicionEmpresa() const {
 
 void TVSDBQbe::Vquery(const QString& pStConsulta) {
     if (FDataSet) FDataSet->Close();
+    // Without a base SQL there is nothing to select from: the form has not written its query yet.
+    if (Trim(FSQLOrig).isEmpty()) return;
     SetCommandText(QString());
     SetCommandText(FSQLOrig);
     if (FRefrescar) AnalizarSQL();
@@ -291,6 +293,7 @@ void TVSDBQbe::VqueryJoin(const QString& pStConsulta) {
     // Read before closing: a closed dataset has dropped its fields.
     const bool campoEmpresa = FDataSet && FDataSet->FindField(u"COD_EMPR"_s);
     if (FDataSet) FDataSet->Close();
+    if (Trim(FSQLOrig).isEmpty()) return;
     SetCommandText(QString());
     QString from = Trim(FSQLOrig.mid(qMax(0, FSQLOrig.indexOf(u"FROM"_s, 0, Qt::CaseInsensitive))));
     QString condiciones;
