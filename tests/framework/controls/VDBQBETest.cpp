@@ -260,3 +260,14 @@ TEST(QbeButtonFields, OffersOnlyPlainVisibleFieldsWithTheirTypes) {
     EXPECT_EQ(ofrecidos(false), (QStringList{u"COD_EMPR:I"_s} + comunes)) << "Refrescar offers the company";
     EXPECT_GE(boton.ExcluirCampos()->IndexOf(u"CAS_CONT"_s), 0);
 }
+
+TEST(QbeButtonFields, NoBaseSqlRunsNoQuery) {
+    TClientDataSet cds(nullptr);
+    TVSDBQbe boton(nullptr);
+    boton.SetDataSet(&cds);
+    boton.Inicializar(false);
+    boton.FCodEmpr = u"1"_s;
+    EXPECT_NO_THROW(boton.Vquery(u" And  1=0"_s));
+    EXPECT_FALSE(cds.Active());
+    EXPECT_EQ(cds.CommandText(), QString());
+}
