@@ -1,7 +1,9 @@
 #include "framework/controls/UGNDLG.h"
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Formats.h"
+#include "platform/rtl/Paths.h"
 #include "platform/rtl/RegularExpressions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ClassRegistry.h"
@@ -192,6 +194,7 @@ bool TVQBE::FboGn_LlamarQBE(bool BiEmple, bool NmContr, bool PermiteFiltro, cons
     FStFormatoFecha = FormatoFecha;
     if (!Trim(FormatoFecha).isEmpty() && FormatoFecha != FormatSettings().ShortDateFormat)
         FormatSettings().ShortDateFormat = FormatoFecha;
+    SetupConsultas();
 
     gBoPermiteFiltros = PermiteFiltro;
     gStValorIndicador = ValorIndicador.left(255);
@@ -581,4 +584,193 @@ void TVQBE::SpbAbajoClick(QObject*) {
 void TVQBE::SpdBttnBorradoClick(QObject*) {
     if (const int indice = ListBoxO->ItemIndex(); indice >= 0)
         ListBoxO->Items()->Delete(indice);
+}
+
+namespace {
+
+const QString SeccionSQL = u"SQL"_s;
+const QString SeccionOrden = u"ORDER"_s;
+const QString ExtensionConsulta = u".vqb"_s;
+
+// Each run of line breaks becomes one blank; an INI value holds one line.
+QString UnaLinea(const QString& Valor) {
+    const QString patron = u"[\\r\\n]*"_s;
+    return RegExMatch(Valor, patron) ? RegExReplaceAll(Valor, patron, u" "_s) : Valor;
+}
+
+// A placeholder left in a date row: only pattern letters and the date separator.
+bool EsSoloPatronFecha(const QString& Valor) {
+    const QString upper = UpperCase(Trim(Valor));
+    const QChar separador = FormatSettings().DateSeparator;
+    const bool soloPatron = std::all_of(upper.begin(), upper.end(), [&](QChar c) {
+        return c == u'Y' || c == u'M' || c == u'D' || c == separador;
+    });
+    return soloPatron && TienePatronFecha(upper);
+}
+
+// A name that stays a visible file inside the folder: no separators, no leading dot, no control
+// characters.
+bool NombreConsultaValido(const QString& Nombre) {
+    return !Nombre.isEmpty() && !Nombre.startsWith(u'.')
+           && std::none_of(Nombre.begin(), Nombre.end(),
+                           [](QChar c) { return c == u'/' || c == u'\\' || c.unicode() < 32; });
+}
+
+}  // namespace
+
+QString TVQBE::CarpetaConsultas() const { return u"c:\\Velkor\\Consultas\\"_s + FNameOwner; }
+
+QString TVQBE::RutaConsulta(const QString& pStFileName) const {
+    if (!NombreConsultaValido(pStFileName))
+        throw EInOutError(u"El nombre de consulta \""_s + pStFileName
+                          + u"\" no es válido: no puede estar vacío, empezar por un punto ni contener \"/\" o \"\\\"."_s);
+    return CarpetaConsultas() + u'\\' + pStFileName + ExtensionConsulta;
+}
+
+void TVQBE::AgregarConsulta(const QString& Nombre) {
+    TListItem* item = LstVwConsulta->Items()->Add();
+    item->SetCaption(Nombre);
+    item->SetImageIndex(0);
+}
+
+void TVQBE::DesmarcarConsultas() {
+    TListItems* items = LstVwConsulta->Items();
+    for (int i = 0; i < items->Count(); ++i)
+        items->Item(i)->SetImageIndex(0);
+}
+
+void TVQBE::SetupConsultas() {
+    const QString carpeta = CarpetaConsultas();
+    if (!DirectoryExists(carpeta))
+        return;
+    const QStringList archivos = FindFiles(carpeta, u"*"_s + ExtensionConsulta);
+    for (const QString& archivo : archivos)
+        AgregarConsulta(archivo.chopped(ExtensionConsulta.size()));
+    if (!archivos.isEmpty())
+        FConsultas = quint16(archivos.size());
+}
+
+// The running number names a new query unless a file kept after a deletion holds that name.
+QString TVQBE::NombreConsultaLibre() const {
+    for (int numero = FConsultas + 1;; ++numero) {
+        const QString nombre = u"SQL"_s + FormatFloat(u"000"_s, numero);
+        if (!FileExists(RutaConsulta(nombre)))
+            return nombre;
+    }
+}
+
+void TVQBE::SpdBttnNuevaClick(QObject*) {
+    ForceDirectories(CarpetaConsultas());
+    const QString nombre = NombreConsultaLibre();
+    GuardarExpresion(nombre);
+    GuardarOrdenamiento(nombre);
+    FConsultas = quint16(FConsultas + 1);
+    AgregarConsulta(nombre);
+}
+
+void TVQBE::GuardarExpresion(const QString& pStFileName) {
+    TIniFile(RutaConsulta(pStFileName)).Modify([this](TIniDocument& Consulta) {
+        for (int r = 1; r < StringGrid1->RowCount(); ++r)
+            if (const QString valor = StringGrid1->Cells(ColExpresion, r); !valor.isEmpty())
+                Consulta.SetValue(SeccionSQL, StringGrid1->Cells(ColCampo, r), UnaLinea(Trim(valor)));
+        return true;
+    });
+}
+
+void TVQBE::GuardarOrdenamiento(const QString& pStFileName) {
+    TIniFile(RutaConsulta(pStFileName)).Modify([this](TIniDocument& Consulta) {
+        TStrings* items = ListBoxO->Items();
+        for (int i = 0; i < items->Count(); ++i)
+            Consulta.SetValue(SeccionOrden, QString::number(i), items->Get(i));
+        return true;
+    });
+}
+
+void TVQBE::LstVwConsultaClick(QObject*) {
+    if (LstVwConsulta->Items()->Count() == 0)
+        return;
+    DesmarcarConsultas();
+    if (TListItem* item = LstVwConsulta->ItemFocused()) {
+        item->SetImageIndex(1);
+        VisualizaConsulta(item->Caption());
+    }
+}
+
+// Stored values of the grid's fields brought to the form the grid shows: a date placeholder in the
+// dialog's current format, line breaks as blanks. True when something changed.
+bool TVQBE::AjustarConsulta(TIniDocument& Consulta) const {
+    const QString formato = Trim(FStFormatoFecha);
+    bool cambiado = false;
+    for (int r = 1; r < StringGrid1->RowCount(); ++r) {
+        const QString campo = StringGrid1->Cells(ColCampo, r);
+        const std::optional<QString> guardado = Consulta.Value(SeccionSQL, campo);
+        if (!guardado)
+            continue;
+        QString valor = *guardado;
+        if (StringGrid1->Cells(ColTipo, r) == u"D" && !formato.isEmpty() && EsSoloPatronFecha(valor)
+            && Trim(valor) != formato)
+            valor = formato;
+        valor = UnaLinea(valor);
+        if (valor != *guardado) {
+            Consulta.SetValue(SeccionSQL, campo, valor);
+            cambiado = true;
+        }
+    }
+    return cambiado;
+}
+
+void TVQBE::VisualizaConsulta(const QString& pStFileName) {
+    LimpiarOrdenamiento();
+    TIniFile archivo(RutaConsulta(pStFileName));
+    TIniDocument consulta = archivo.Load();
+    if (AjustarConsulta(consulta))
+        archivo.Modify([this](TIniDocument& Actual) { return AjustarConsulta(Actual); });
+    for (int r = 1; r < StringGrid1->RowCount(); ++r)
+        StringGrid1->SetCells(ColExpresion, r, consulta.Value(SeccionSQL, StringGrid1->Cells(ColCampo, r)).value_or(QString()));
+    for (const QString& clave : consulta.Keys(SeccionOrden))
+        ListBoxO->Items()->Add(consulta.Value(SeccionOrden, clave).value_or(QString()));
+}
+
+void TVQBE::SpdBttnAnteriorClick(QObject* Sender) {
+    if (LstVwConsulta->CanFocus())
+        LstVwConsulta->SetFocus();
+    TListItems* items = LstVwConsulta->Items();
+    int destino = 0;
+    if (const TListItem* actual = LstVwConsulta->ItemFocused())
+        destino = actual->Index() + (Sender == SpdBttnSiguiente ? 1 : -1);
+    if (destino < 0 || destino >= FConsultas || destino >= items->Count())
+        return;
+    TListItem* item = items->Item(destino);
+    LstVwConsulta->SetItemFocused(item);
+    LstVwConsulta->SetSelected(item);
+    LstVwConsultaClick(LstVwConsulta);
+}
+
+bool TVQBE::BorraConsulta(const QString& pStFileName) {
+    return NombreConsultaValido(pStFileName) && DeleteFile(RutaConsulta(pStFileName));
+}
+
+void TVQBE::SpdBttnBorraConsultaClick(QObject*) {
+    const TListItem* item = LstVwConsulta->ItemFocused();
+    if (!item || !BorraConsulta(item->Caption()))
+        return;
+    FConsultas = quint16(FConsultas - 1);
+    LstVwConsulta->Items()->Delete(item->Index());
+}
+
+// An error keeps the old caption; a rename never replaces another query. The caption becomes the
+// file's name, so that it still names the file afterwards.
+void TVQBE::LstVwConsultaEdited(QObject*, TListItem*, QString& S) {
+    DesmarcarConsultas();
+    const TListItem* item = LstVwConsulta->ItemFocused();
+    if (!item)
+        return;
+    S = Trim(S);
+    if (S == item->Caption())
+        return;
+    const QString nueva = RutaConsulta(S);
+    if (FileExists(nueva) && !SameText(S, item->Caption()))
+        throw EInOutError(u"Ya existe una consulta llamada \""_s + S + u"\"."_s);
+    if (!RenameFile(RutaConsulta(item->Caption()), nueva))
+        throw EInOutError(u"No se pudo renombrar la consulta \""_s + item->Caption() + u"\"."_s);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/controls/VsCmCod.h"
 #include "framework/controls/VsFecha.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -103,6 +104,13 @@ public:
     Q_INVOKABLE void AsignarSQL(QList<TArCampos*>& nombres1, qint16 clauswhere, QString& SQL, int CantCampos);
     Q_INVOKABLE QString FormatoFechaQBE() const { return FStFormatoFecha; }
 
+    // Saved queries of the owner form; a name is the file name without folder and extension.
+    Q_INVOKABLE void SetupConsultas();
+    Q_INVOKABLE void VisualizaConsulta(const QString& pStFileName);
+    Q_INVOKABLE void GuardarExpresion(const QString& pStFileName);
+    Q_INVOKABLE void GuardarOrdenamiento(const QString& pStFileName);
+    Q_INVOKABLE bool BorraConsulta(const QString& pStFileName);
+
     // A picked date (the date button's text) into the selected condition row.
     void ColocarFecha(const QString& pStFecha);
 
@@ -129,6 +137,11 @@ public slots:  // published handlers, bound by name from the resource
     void CBAdicContrClick(QObject* Sender);
     void CBAdicEmpleClick(QObject* Sender);
     void VsFchQBEClick(QObject* Sender);
+    void SpdBttnNuevaClick(QObject* Sender);
+    void LstVwConsultaClick(QObject* Sender);
+    void SpdBttnAnteriorClick(QObject* Sender);
+    void SpdBttnBorraConsultaClick(QObject* Sender);
+    void LstVwConsultaEdited(QObject* Sender, vcl::TListItem* Item, QString& S);
 
 public:
     vcl::TPageControl* PageControl1 = nullptr;
@@ -197,10 +210,17 @@ private:
     void MostrarEditor(vcl::TStringGrid* Grilla);
     void FijarEdicion(vcl::TStringGrid* Grilla, int ACol);
     QString ExpresionesGrilla(bool SinFormatoSesion) const;
+    QString CarpetaConsultas() const;
+    QString RutaConsulta(const QString& pStFileName) const;
+    QString NombreConsultaLibre() const;
+    void AgregarConsulta(const QString& Nombre);
+    void DesmarcarConsultas();  // image 0 for every item
+    bool AjustarConsulta(vcl::TIniDocument& Consulta) const;
 
     QString FStFormatoFecha;
     QString FStFormatoSesion;
     QString FNameOwner;
+    quint16 FConsultas = 0;
     bool FBoNmContr = false;
     bool FBoBiEmple = false;
     bool gBoPermiteFiltros = false;
