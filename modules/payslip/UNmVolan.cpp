@@ -323,9 +323,8 @@ void TFrmNmRDesp::BitBtnAceptaClick(QObject*) {
     gDtFechaFinal = StrToDateTime(EdtFecTerm->Text());
     DtmNmRDesp->gByOrden = quint8(RdGrpOrden->ItemIndex());
     VerOrd(ClausulaOrden(RdGrpOrden->ItemIndex()), DtmNmRDesp->QryNmContr);
-    const qint16 empresa = qint16(Application->Tag());
     DtmGnLibre->InicLog();
-    DtmGnLibre->LimpiarLogErrores(DCOMCnction, empresa, gInSessionID, gStCodiUsua, gStNombProg);
+    DtmGnLibre->LimpiarLogErrores(DCOMCnction, qint16(Application->Tag()), gInSessionID, gStCodiUsua, gStNombProg);
     gDtHorInic = FechaServidor();
     const int cantidad = DtmNmRDesp->QryNmContr->RecordCount();
     InicializarEstado(GgePorProc, cantidad, LblNomEmpl, LblEllapsed, LblItemActual, nullptr, false);
@@ -347,14 +346,16 @@ void TFrmNmRDesp::BitBtnAceptaClick(QObject*) {
                                 NotasVelkor->TituloForma(), MB_OK | MB_ICONINFORMATION);
         TerminarCorrida(hilo, cantidad);
     } catch (...) {
-        if (EstadoProceso())
-            EstadoProceso()->FinalizarEstado();
-        DtmGnLibre->LimpiarRegistroProc(DCOMCnction, empresa, gInSessionID, gStCodiUsua, gStNombProg);
-        hilo.WaitFor();
+        LimpiarCorrida(hilo);
         throw;
     }
+    LimpiarCorrida(hilo);
+}
+
+void TFrmNmRDesp::LimpiarCorrida(TThLiquidador& Hilo) {
     EstadoProceso()->FinalizarEstado();
-    DtmGnLibre->LimpiarRegistroProc(DCOMCnction, empresa, gInSessionID, gStCodiUsua, gStNombProg);
+    Hilo.WaitFor();
+    DtmGnLibre->LimpiarRegistroProc(DCOMCnction, qint16(Application->Tag()), gInSessionID, gStCodiUsua, gStNombProg);
 }
 
 void TFrmNmRDesp::TerminarCorrida(TThLiquidador& Hilo, int pInCantReg) {

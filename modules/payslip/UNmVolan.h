@@ -190,6 +190,8 @@ private:
     vcl::TDateTime FechaServidor();
     // From the wait to the report; the clean-up is the caller's.
     void TerminarCorrida(TThLiquidador& Hilo, int pInCantReg);
+    // Stops the poller, waits for the worker and removes the run's registry rows.
+    void LimpiarCorrida(TThLiquidador& Hilo);
 
     vcl::TDateTime gDtHorInic = 0;  // the server's time at the start of the last run
 };

@@ -25,9 +25,15 @@ protected:
         ASSERT_GT(DtmNmRDesp->QryNmContr->RecordCount(), 0);
     }
 
-    // Presses "Aceptar"; the preview, when shown, is exported to FPdf.
+    // Presses "Aceptar", and "Actualizar" while the run lasts; the preview, when shown, is
+    // exported to FPdf.
     QString Aceptar() {
-        FDialogs->Answer(int(mrOk));
+        FDialogs->Answer([this](const TDialogCall&) {
+            F->btnActualizar->Click();
+            FPoller = EstadoProceso()->FTimer;
+            FPolling = FPoller && FPoller->Enabled();
+            return int(mrOk);
+        });
         FDialogs->Answer(int(mrOk));
         FDialogs->Answer([this](const TDialogCall&) {
             DtmNmRDesp->frxPDFExport1->Export(DtmNmRDesp->frxDesprendible->PreparedPages(), FPdf);
@@ -42,6 +48,8 @@ protected:
             .AsInteger();
     }
 
+    QPointer<TTimer> FPoller;
+    bool FPolling = false;
     QTemporaryDir FFolder;
     QString FPdf = FFolder.filePath(u"slips.pdf"_s);
 };
@@ -74,8 +82,9 @@ TEST_P(PayslipRun, RunLoadsTheResultsAndShowsTheSlips) {
     EXPECT_TRUE(lineas.contains(u"NOMBRES : "_s + primero + u" De 01/mar/2026 al 31/mar/2026"_s))
         << lineas.join(u'\n').toStdString();
 
-    // Clean-up: the poller stopped, the registry emptied.
-    ASSERT_NE(EstadoProceso(), nullptr);
+    // Clean-up: the poller that "Actualizar" started is stopped, the registry emptied.
+    EXPECT_TRUE(FPolling);
+    EXPECT_TRUE(!FPoller || !FPoller->Enabled());
     EXPECT_TRUE(!EstadoProceso()->FTimer || !EstadoProceso()->FTimer->Enabled());
     EXPECT_EQ(Registros(), 0);
 }
