@@ -240,6 +240,12 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TControl::Repaint() { FWidget->repaint(); }
 
+void TControl::BringToFront() {
+    FWidget->raise();
+    if (FWidget->isWindow())
+        FWidget->activateWindow();
+}
+
 TComponent* TControl::GetParentComponent() const { return FParent; }
 
 void TControl::SetParentComponent(TComponent* Value) {

@@ -136,6 +136,8 @@ public:
     virtual void SetVisible(bool Value);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
+    // Raises the control above its siblings; a window is also activated.
+    void BringToFront();
 
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* Value);
