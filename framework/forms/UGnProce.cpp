@@ -61,6 +61,24 @@ std::unique_ptr<vcl::TStringList> gLstVarProceso;
 std::unique_ptr<vcl::TStringList> gLstFiltro;
 qintptr gHAdmonTareas = 0;
 
+void ConfigurarConexion(SDCOMConnection& Conexion, const TSesionHilo& Sesion) {
+    Conexion.SetComputerName(Sesion.StServidor);
+    Conexion.SetServerGUID(Sesion.StServerGUID);
+    Conexion.SetServerName(Sesion.StServerName);
+    Conexion.SetServerGUIDNet(QString());
+    Conexion.SetServerNameNet(QString());
+    Conexion.SetPublicKeyToken(QString());
+    if (Sesion.StTipoConexion != u"DCOM"_s) {
+        // The other kind of server is reached on this machine by its .NET identities.
+        Conexion.SetComputerName(QString());
+        Conexion.SetServerGUID(Sesion.StServerGUIDNet);
+        Conexion.SetServerGUIDNet(Sesion.StServerGUIDNet);
+        Conexion.SetServerName(Sesion.StServerNameNet);
+        Conexion.SetServerNameNet(Sesion.StServerNameNet);
+        Conexion.SetPublicKeyToken(Sesion.StPublicKeyToken);
+    }
+}
+
 TSesionHilo CopiarSesionHilo() {
     return {gStDatoLogin0, gStCodiUsua,   gStDatoLogin2,  gStTipoUsua,      gStCodiEmpr,      gStNombProg,     gStIPCliente,
             gStTipoConexion, gStServidor, gStServerGUID, gStServerName, gStServerGUIDNet, gStServerNameNet, gStPublicKeyToken};
@@ -270,21 +288,7 @@ void TFrmFormaProcesos::InicializarParametros() {
         gStEmprOrigen = gStCodiEmpr;
         gStTipoUsua = Letra(gStEmprTipoPerm, gSmPosTipoUsua);
     }
-    DCOMCnction->SetComputerName(gStServidor);
-    DCOMCnction->SetServerGUID(gStServerGUID);
-    DCOMCnction->SetServerName(gStServerName);
-    DCOMCnction->SetServerGUIDNet(QString());
-    DCOMCnction->SetServerNameNet(QString());
-    DCOMCnction->SetPublicKeyToken(QString());
-    if (gStTipoConexion != u"DCOM"_s) {
-        // The other kind of server is reached on this machine by its .NET identities.
-        DCOMCnction->SetComputerName(QString());
-        DCOMCnction->SetServerGUID(gStServerGUIDNet);
-        DCOMCnction->SetServerGUIDNet(gStServerGUIDNet);
-        DCOMCnction->SetServerName(gStServerNameNet);
-        DCOMCnction->SetServerNameNet(gStServerNameNet);
-        DCOMCnction->SetPublicKeyToken(gStPublicKeyToken);
-    }
+    ConfigurarConexion(*DCOMCnction, CopiarSesionHilo());
 }
 
 void TFrmFormaProcesos::AsignarEventosAplicacion() {

@@ -90,6 +90,8 @@ struct TSesionHilo {
 };
 
 TSesionHilo CopiarSesionHilo();
+// Addresses the connection to the session's server, by its .NET identities unless "DCOM".
+void ConfigurarConexion(SDCOMConnection& Conexion, const TSesionHilo& Sesion);
 
 // A dataset paired with the handler its before-post dispatch runs.
 struct TBeforePostEntry {

@@ -1,5 +1,6 @@
 #include "modules/payslip/UNmVolan.h"
 
+#include "framework/data/UEstProc.h"
 #include "framework/data/UGnFechas.h"
 #include "framework/data/UGnLibre.h"
 #include "modules/payslip/DNmVolan.h"
@@ -9,7 +10,11 @@
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Application.h"
+#include "platform/com/ComInit.h"
 #include "platform/vcl/ClassRegistry.h"
+
+#include <chrono>
+#include <thread>
 
 #include <initializer_list>
 #include <limits>
@@ -64,7 +69,51 @@ void CopiarFecha(const TVsFecha* pBoton, TEdit* pEdit) {
         pEdit->SetText(pBoton->Fecha());
 }
 
+const QString ErrorHilo = u"Error en la ejecución del hilo de Liquidación: "_s;
+
+// COM for the worker's thread, for as long as it runs.
+struct TApartamento {
+    TApartamento() { CoInitialize(nullptr); }
+    ~TApartamento() { CoUninitialize(); }
+    TApartamento(const TApartamento&) = delete;
+    TApartamento& operator=(const TApartamento&) = delete;
+};
+
 }  // namespace
+
+void TThLiquidador::Execute() {
+    const TApartamento apartamento;
+    try {
+        SDCOMConnection conexion(nullptr);
+        Liquidar(conexion);
+    } catch (const Exception& E) {
+        throw Exception(ErrorHilo + E.Message());
+    } catch (const std::exception& E) {
+        throw Exception(ErrorHilo + QString::fromLocal8Bit(E.what()));
+    }
+}
+
+void TThLiquidador::Liquidar(SDCOMConnection& Conexion) {
+    Variant login = VarArrayOf({FSesion.StDatoLogin0, FSesion.StCodiUsua, FSesion.StDatoLogin2, FSesion.StTipoUsua,
+                                StrToInt(FSesion.StCodiEmpr), FSesion.StNombProg, FSesion.StIPCliente,
+                                FSesion.StTipoConexion, u"N"_s});
+    Variant salida = VarArrayCreate({0, -1}, varVariant);
+    Variant mensaje = QString();
+    Conexion.SetConnected(false);
+    ConfigurarConexion(Conexion, FSesion);
+    Conexion.SetConnected(true);
+    if (FSesion.StTipoConexion != u"DCOM"_s) {
+        Variant tipo = FSesion.StTipoConexion, servidor = FSesion.StServidor;
+        Conexion.AppServer().Invoke(u"Set_Appserver"_s, {tipo, servidor});
+    }
+    if (Conexion.AppServer().Invoke(u"ProgramLogin"_s, {login, salida, mensaje}).AsInteger() != 0)
+        throw Exception(u"Error al iniciar sesión: "_s + VarToStr(mensaje));
+    Variant resultados = VarArrayCreate({0, -1}, varVariant);
+    FInResultado = Conexion.AppServer().Invoke(u"Procesar"_s, {FDataIn, resultados, mensaje}).AsInteger();
+    FStDatos = resultados[0].AsString();
+    FStConceptos = resultados[1].AsString();
+    Conexion.SetConnected(false);
+}
 
 void TFrmNmRDesp::FormCreate(QObject* Sender) {
     DtsFrm->SetDataSet(DtmNmRDesp->QryNmContr);
@@ -233,4 +282,115 @@ void TFrmNmRDesp::btnErroresClick(QObject*) { DtmGnLibre->GenerarRptError(gInSes
 
 void TFrmNmRDesp::PgeProcesoResize(QObject*) {
     btnActualizar->SetLeft(PgeProceso->Width() / 2 - btnActualizar->Width() / 2);
+}
+
+void TFrmNmRDesp::VerOrd(const QString& lStrOrd, SClientDataSet* pQry) {
+    TStrings* lineas = pQry->SQL();
+    bool presente = false;
+    bool reemplazada = false;
+    for (int i = 0; i < lineas->Count() && !presente; ++i) {
+        const QString linea = lineas->Strings(i);
+        if (linea.contains(lStrOrd, Qt::CaseInsensitive))
+            presente = true;
+        else if (linea.contains(u"order by"_s, Qt::CaseInsensitive)) {
+            lineas->Put(i, lStrOrd);
+            reemplazada = true;
+        }
+    }
+    if (presente)
+        return;
+    if (!reemplazada)
+        lineas->Add(lStrOrd);
+    pQry->Close();
+    pQry->Open();
+}
+
+TDateTime TFrmNmRDesp::FechaServidor() {
+    return DCOMCnction->AppServer().Invoke(u"BuscarFechaServidor"_s, {}).AsDate();
+}
+
+// The mail values stay empty: the run goes without a message of its own.
+Variant TFrmNmRDesp::ParametrosCorrida() const {
+    return VarArrayOf({DtmNmRDesp->QryNmContr->CommandText(), ChckBxListados9->Checked(),
+                       Variant::FromDate(gDtFechaInicial), Variant::FromDate(gDtFechaFinal), ChkAgrupaReg->Checked(),
+                       DtmNmRDesp->gStTabla, DtmNmRDesp->gStTiposDeNomina, Variant(DtmNmRDesp->gSmBanco),
+                       CBIncluirFijos->Checked(), ChckBNoSal->Checked(), CBUnoPorHoja->Checked(), QString(), QString(),
+                       QString(), Variant(qint32(0)), Variant(gInSessionID), Variant(quint8(1))});
+}
+
+void TFrmNmRDesp::BitBtnAceptaClick(QObject*) {
+    gDtFechaInicial = StrToDateTime(EdtFecInic->Text());
+    gDtFechaFinal = StrToDateTime(EdtFecTerm->Text());
+    DtmNmRDesp->gByOrden = quint8(RdGrpOrden->ItemIndex());
+    VerOrd(ClausulaOrden(RdGrpOrden->ItemIndex()), DtmNmRDesp->QryNmContr);
+    DtmGnLibre->InicLog();
+    DtmGnLibre->LimpiarLogErrores(DCOMCnction, qint16(Application->Tag()), gInSessionID, gStCodiUsua, gStNombProg);
+    gDtHorInic = FechaServidor();
+    const int cantidad = DtmNmRDesp->QryNmContr->RecordCount();
+    InicializarEstado(GgePorProc, cantidad, LblNomEmpl, LblEllapsed, LblItemActual, nullptr, false);
+    Variant parametros;
+    if (cantidad > 0)
+        parametros = ParametrosCorrida();
+
+    TThLiquidador hilo(true);
+    hilo.SetPriority(tpHigher);
+    hilo.SetDataIn(parametros);
+    hilo.SetSesion(CopiarSesionHilo());
+    hilo.Start();
+    TbsProgreso->SetTabVisible(true);
+    Application->ProcessMessages();
+    PgeProceso->SetActivePage(TbsProgreso);
+    try {
+        Application->MessageBox(u"Podrá consultar el estado del proceso en la pestaña \"Estadísticas del Proceso\".\r"
+                                u"Una vez terminado el proceso se indicará la finalización del mismo."_s,
+                                NotasVelkor->TituloForma(), MB_OK | MB_ICONINFORMATION);
+        TerminarCorrida(hilo, cantidad);
+    } catch (...) {
+        LimpiarCorrida(hilo);
+        throw;
+    }
+    LimpiarCorrida(hilo);
+}
+
+void TFrmNmRDesp::LimpiarCorrida(TThLiquidador& Hilo) {
+    EstadoProceso()->FinalizarEstado();
+    Hilo.WaitFor();
+    DtmGnLibre->LimpiarRegistroProc(DCOMCnction, qint16(Application->Tag()), gInSessionID, gStCodiUsua, gStNombProg);
+}
+
+void TFrmNmRDesp::TerminarCorrida(TThLiquidador& Hilo, int pInCantReg) {
+    while (!Hilo.Finished()) {
+        Application->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Hilo.WaitFor();
+    Variant entrada = VarArrayOf({Variant(qint32(Application->Tag())), Variant(gInSessionID)});
+    Variant estadistica = VarArrayCreate({0, -1}, varVariant);
+    Variant mensaje = QString();
+    DCOMCnction->AppServer().Invoke(u"Progreso"_s, {entrada, estadistica, mensaje});
+    TbsProgreso->SetTabVisible(false);
+    const TDateTime fin = FechaServidor();
+    Application->ProcessMessages();
+    if (Hilo.FatalException())
+        throw Exception(Hilo.FatalMessage());
+    try {
+        DtmNmRDesp->CargarResultados(Hilo.Datos(), Hilo.Conceptos());
+    } catch (const Exception& E) {
+        throw Exception(ErrorHilo + E.Message());
+    }
+    const bool conErrores = Hilo.Resultado() != 0;
+    btnErrores->SetEnabled(conErrores);
+    Application->MessageBox(u"Tiempo Total de Liquidación: "_s + DtmGnLibre->TimeEllapsed(gDtHorInic, fin) + u"\r"_s
+                                + u"Registros procesados: "_s + IntToStr(estadistica[2].AsInteger()) + u" de "_s
+                                + IntToStr(pInCantReg) + u"\r"_s
+                                + (conErrores ? u"Proceso Terminado con Errores. Ver Detalle."_s
+                                              : u"Proceso Terminado Exitosamente."_s),
+                            NotasVelkor->TituloForma(), MB_OK | (conErrores ? MB_ICONERROR : MB_ICONINFORMATION));
+    Application->ProcessMessages();
+    DtmNmRDesp->frxDesprendible->ShowReport();
+}
+
+void TFrmNmRDesp::btnActualizarClick(QObject*) {
+    ActualizarEstadoProceso(DCOMCnction, qint16(Application->Tag()), gInSessionID, GgePorProc, LblNomEmpl,
+                            LblEllapsed, LblItemActual, gDtHorInic, LblSubProc);
 }

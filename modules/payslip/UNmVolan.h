@@ -9,9 +9,37 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Gauges.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Threads.h"
 
 #include <QList>
 #include <QString>
+
+// The run's worker: its own connection and login to the application server, then Procesar.
+// It reads only its copy of the session and its parameters; the form reads the answer and the
+// two result packets once it has finished, and loads the packets on the UI thread.
+class TThLiquidador : public vcl::TThread {
+public:
+    explicit TThLiquidador(bool pBoSusp) : TThread(pBoSusp) {}
+
+    void SetDataIn(const vcl::Variant& Value) { FDataIn = Value; }
+    void SetSesion(const TSesionHilo& Value) { FSesion = Value; }
+    qint32 Resultado() const { return FInResultado; }
+    const QString& Datos() const { return FStDatos; }
+    const QString& Conceptos() const { return FStConceptos; }
+
+protected:
+    void Execute() override;
+
+private:
+    void Liquidar(SDCOMConnection& Conexion);
+    void Configurar(SDCOMConnection& Conexion) const;
+
+    vcl::Variant FDataIn;
+    TSesionHilo FSesion;
+    qint32 FInResultado = 0;
+    QString FStDatos;
+    QString FStConceptos;
+};
 
 // The module's main form, embedded in the host's window: the parameters of a pay-slip run,
 // their checks, the employee selection and the run's statistics.
@@ -127,6 +155,8 @@ public:
     void VerificarDatos();
     // The ordering clause of an item of RdGrpOrden; empty for an index without one.
     static QString ClausulaOrden(int pInItem);
+    // Applies the ordering clause to the dataset's SQL lines; reopens it unless already there.
+    static void VerOrd(const QString& lStrOrd, SClientDataSet* pQry);
     // Fills the bank combo from QryNmEntid, from its current row to its end.
     void LlenarComboEntidades();
 
@@ -147,6 +177,8 @@ public slots:  // published handlers, bound by name from resources
     void ChckBxListados9Click(QObject* Sender);
     void chkSinCorreoClick(QObject* Sender);
     void PgeProcesoResize(QObject* Sender);
+    void BitBtnAceptaClick(QObject* Sender);
+    void btnActualizarClick(QObject* Sender);
 
 private:
     QString ObtenerTiposNomina() const;
@@ -154,6 +186,12 @@ private:
     // Enables or disables the parameter controls, and colours the editable ones to match.
     void BloquearParametros(bool pBoBloquear);
     QList<vcl::TControl*> ControlesParametro() const;
+    vcl::Variant ParametrosCorrida() const;
+    vcl::TDateTime FechaServidor();
+    // From the wait to the report; the clean-up is the caller's.
+    void TerminarCorrida(TThLiquidador& Hilo, int pInCantReg);
+    // Stops the poller, waits for the worker and removes the run's registry rows.
+    void LimpiarCorrida(TThLiquidador& Hilo);
 
     vcl::TDateTime gDtHorInic = 0;  // the server's time at the start of the last run
 };
