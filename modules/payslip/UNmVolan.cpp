@@ -4,6 +4,7 @@
 #include "framework/data/UGnFechas.h"
 #include "framework/data/UGnLibre.h"
 #include "modules/payslip/DNmVolan.h"
+#include "modules/payslip/UMensaje.h"
 #include "modules/payslip/UMoneda.h"
 #include "modules/payslip/UNmMsjInst.h"
 #include "platform/rtl/DateUtils.h"
@@ -309,13 +310,13 @@ TDateTime TFrmNmRDesp::FechaServidor() {
     return DCOMCnction->AppServer().Invoke(u"BuscarFechaServidor"_s, {}).AsDate();
 }
 
-// The mail values stay empty: the run goes without a message of its own.
-Variant TFrmNmRDesp::ParametrosCorrida() const {
+// Correo: the e-mail message of the run, empty with format 0 when there is none.
+Variant TFrmNmRDesp::ParametrosCorrida(const TMensajeCorreo& Correo) const {
     return VarArrayOf({DtmNmRDesp->QryNmContr->CommandText(), ChckBxListados9->Checked(),
                        Variant::FromDate(gDtFechaInicial), Variant::FromDate(gDtFechaFinal), ChkAgrupaReg->Checked(),
                        DtmNmRDesp->gStTabla, DtmNmRDesp->gStTiposDeNomina, Variant(DtmNmRDesp->gSmBanco),
-                       CBIncluirFijos->Checked(), ChckBNoSal->Checked(), CBUnoPorHoja->Checked(), QString(), QString(),
-                       QString(), Variant(qint32(0)), Variant(gInSessionID), Variant(quint8(1))});
+                       CBIncluirFijos->Checked(), ChckBNoSal->Checked(), CBUnoPorHoja->Checked(), Correo.Cuerpo, Correo.Asunto,
+                       Correo.Saludo, Variant(qint32(Correo.Formato)), Variant(gInSessionID), Variant(quint8(1))});
 }
 
 void TFrmNmRDesp::BitBtnAceptaClick(QObject*) {
@@ -329,8 +330,10 @@ void TFrmNmRDesp::BitBtnAceptaClick(QObject*) {
     const int cantidad = DtmNmRDesp->QryNmContr->RecordCount();
     InicializarEstado(GgePorProc, cantidad, LblNomEmpl, LblEllapsed, LblItemActual, nullptr, false);
     Variant parametros;
-    if (cantidad > 0)
-        parametros = ParametrosCorrida();
+    if (cantidad > 0) {
+        const TMensajeCorreo correo = ChckBxListados9->Checked() ? PedirMensajeCorreo() : TMensajeCorreo{};
+        parametros = ParametrosCorrida(correo);
+    }
 
     TThLiquidador hilo(true);
     hilo.SetPriority(tpHigher);

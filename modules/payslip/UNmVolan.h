@@ -17,6 +17,8 @@
 // The run's worker: its own connection and login to the application server, then Procesar.
 // It reads only its copy of the session and its parameters; the form reads the answer and the
 // two result packets once it has finished, and loads the packets on the UI thread.
+struct TMensajeCorreo;
+
 class TThLiquidador : public vcl::TThread {
 public:
     explicit TThLiquidador(bool pBoSusp) : TThread(pBoSusp) {}
@@ -186,7 +188,7 @@ private:
     // Enables or disables the parameter controls, and colours the editable ones to match.
     void BloquearParametros(bool pBoBloquear);
     QList<vcl::TControl*> ControlesParametro() const;
-    vcl::Variant ParametrosCorrida() const;
+    vcl::Variant ParametrosCorrida(const TMensajeCorreo& Correo) const;
     vcl::TDateTime FechaServidor();
     // From the wait to the report; the clean-up is the caller's.
     void TerminarCorrida(TThLiquidador& Hilo, int pInCantReg);

@@ -26,8 +26,13 @@ protected:
     }
 
     // Presses "Aceptar", and "Actualizar" while the run lasts; the preview, when shown, is
-    // exported to FPdf.
-    QString Aceptar() {
+    // exported to FPdf. Correo: the e-mail message dialog comes first and is confirmed.
+    QString Aceptar(bool Correo = false) {
+        if (Correo)
+            FDialogs->Answer([this](const TDialogCall& Call) {
+                FCorreo = Call.Subject != nullptr ? QString::fromLatin1(Call.Subject->metaObject()->className()) : u""_s;
+                return int(mrOk);
+            });
         FDialogs->Answer([this](const TDialogCall&) {
             F->btnActualizar->Click();
             FPoller = EstadoProceso()->FTimer;
@@ -48,6 +53,7 @@ protected:
             .AsInteger();
     }
 
+    QString FCorreo;  // the class of the form shown for the e-mail message
     QPointer<TTimer> FPoller;
     bool FPolling = false;
     QTemporaryDir FFolder;
@@ -92,7 +98,9 @@ TEST_P(PayslipRun, RunLoadsTheResultsAndShowsTheSlips) {
 TEST_P(PayslipRun, ServerErrorsEnableErrores) {
     Preparar();
     F->ChckBxListados9->SetChecked(true);  // mail is not configured on the demo server
-    ASSERT_EQ(Aceptar(), u""_s) << Mensajes();
+    ASSERT_EQ(Aceptar(true), u""_s) << Mensajes();
+    EXPECT_EQ(FDialogs->Calls()[0].Kind, TDialogCall::dkShowModal);
+    EXPECT_EQ(FCorreo, u"TFrmMensaje"_s);
     ASSERT_GE(FDialogs->Calls().size(), 2) << Mensajes();
     const TDialogCall& cierre = FDialogs->Calls()[FDialogs->Calls().size() - 2];
     EXPECT_TRUE(cierre.Text.endsWith(u"\rProceso Terminado con Errores. Ver Detalle."_s)) << cierre.Text.toStdString();
