@@ -8,7 +8,9 @@
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/StdCtrls.h"
 
-#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -29,8 +31,8 @@ QString CompanyText() { return QString::number(Application->Tag()); }
 
 // A name the lookup writes into its statement: a column or table, optionally qualified.
 void CheckIdentifier(const QString& Name) {
-    static const QRegularExpression identifier(u"^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"_s);
-    if (!identifier.match(Name).hasMatch())
+    const QStringList parts = Name.split(u'.');
+    if (parts.size() > 2 || !std::all_of(parts.begin(), parts.end(), IsValidIdent))
         throw EDatabaseError(u"BuscarValor: \"%1\" no es un nombre de tabla o columna válido."_s.arg(Name));
 }
 
