@@ -20,8 +20,8 @@ namespace vcl {
 
 // Colours as ARGB; a zero alpha is no colour (a transparent fill, no outline).
 using TfrxColor = QRgb;
-inline constexpr TfrxColor clNone = 0;
-inline constexpr TfrxColor clBlack = 0xff000000;
+inline constexpr TfrxColor frxColorNone = 0;
+inline constexpr TfrxColor frxColorBlack = 0xff000000;
 
 enum class TfrxHAlign : quint8 { haLeft, haRight, haCenter, haBlock };
 enum class TfrxVAlign : quint8 { vaTop, vaBottom, vaCenter };
@@ -31,7 +31,7 @@ struct TfrxPreparedFrame {
     bool Top = false;
     bool Right = false;
     bool Bottom = false;
-    TfrxColor Color = vcl::clBlack;
+    TfrxColor Color = frxColorBlack;
     float Width = 1.0f;
 
     bool Any() const { return Left || Top || Right || Bottom; }
@@ -42,8 +42,8 @@ struct TfrxPreparedText {
     QRectF Rect;
     QString Text;  // lines end at CR, LF or CR LF
     TfrxFont Font;
-    TfrxColor Color = vcl::clBlack;
-    TfrxColor FillColor = vcl::clNone;
+    TfrxColor Color = frxColorBlack;
+    TfrxColor FillColor = frxColorNone;
     TfrxPreparedFrame Frame;
     TfrxHAlign HAlign = TfrxHAlign::haLeft;
     TfrxVAlign VAlign = TfrxVAlign::vaTop;
@@ -57,14 +57,14 @@ struct TfrxPreparedText {
 struct TfrxPreparedLine {
     QPointF From;
     QPointF To;
-    TfrxColor Color = vcl::clBlack;
+    TfrxColor Color = frxColorBlack;
     float Width = 1.0f;
 };
 
 struct TfrxPreparedRect {
     QRectF Rect;
-    TfrxColor Color = vcl::clBlack;  // the outline
-    TfrxColor FillColor = vcl::clNone;
+    TfrxColor Color = frxColorBlack;  // the outline
+    TfrxColor FillColor = frxColorNone;
     float Width = 1.0f;
 };
 

@@ -209,8 +209,8 @@ TfrxPreparedObject TfrxPictureView::Prepare(TfrxEngine& Engine) const {
 TfrxColor ReportColor(TColor Color) {
     switch (Color) {
     case Graphics::clNone:
-    case Graphics::clDefault: return vcl::clNone;
-    case Graphics::clWindowText: return vcl::clBlack;  // paper, not the screen's palette
+    case Graphics::clDefault: return frxColorNone;
+    case Graphics::clWindowText: return frxColorBlack;  // paper, not the screen's palette
     case Graphics::clWindow: return 0xffffffff;
     default: break;
     }

@@ -56,8 +56,8 @@ private:
     }
 
     TGaugeKind FKind = gkHorizontalBar;
-    TColor FForeColor = Graphics::clBlack;  // qualified: the report engine has a clBlack of its own
-    TColor FBackColor = Graphics::clWhite;
+    TColor FForeColor = clBlack;
+    TColor FBackColor = clWhite;
     int FMinValue = 0;
     int FMaxValue = 100;
     int FProgress = 0;

@@ -63,7 +63,7 @@ TEST(PageRenderer, JustifiedLinesSpanTheWidthButTheLast) {
 
 TEST(PageRenderer, ShapesFillsAndClipping) {
     TfrxPreparedPage page{QSizeF(100, 100), {}};
-    page.Add(TfrxPreparedRect{QRectF(10, 10, 30, 30), clNone, qRgb(0, 0, 255)});
+    page.Add(TfrxPreparedRect{QRectF(10, 10, 30, 30), frxColorNone, qRgb(0, 0, 255)});
     page.Add(TfrxPreparedLine{QPointF(0, 60), QPointF(100, 60), qRgb(255, 0, 0), 2.0f});
     TfrxPreparedText& t = page.Add(TextAt(50, 10, 40, 30, u""_s));
     t.FillColor = qRgb(233, 233, 233);

@@ -271,13 +271,13 @@ TEST(ReportEngine, MemoFormatsVariablesHighlightAndColours) {
     EXPECT_EQ(money->HAlign, TfrxHAlign::haRight);
     EXPECT_EQ(money->Font.Name, u"Arial"_s);
     EXPECT_EQ(money->Font.Height, -11);
-    EXPECT_EQ(money->Color, vcl::clBlack);
-    EXPECT_EQ(money->FillColor, vcl::clNone);
+    EXPECT_EQ(money->Color, vcl::frxColorBlack);
+    EXPECT_EQ(money->FillColor, vcl::frxColorNone);
     const TfrxPreparedText* html = FindText(page, u"<b>De 01/mar/2026</b> 3"_s);
     EXPECT_TRUE(html->AllowHTML && html->Font.Bold);
     EXPECT_EQ(html->Color, qRgb(255, 0, 0));
     EXPECT_EQ(FindText(page, u"1"_s)->FillColor, qRgb(0xE9, 0xE9, 0xE9));  // 15329769 is BGR E9E9E9
-    EXPECT_EQ(FindText(page, u"2"_s)->FillColor, vcl::clNone);
+    EXPECT_EQ(FindText(page, u"2"_s)->FillColor, vcl::frxColorNone);
 }
 
 // Bad templates and failing handlers stop preparing with a message naming what is wrong.
@@ -418,11 +418,11 @@ TEST(ReportEngine, FramesHighlightFontsLinesAndPictures) {
         EXPECT_TRUE(boxed.Frame.Left && boxed.Frame.Bottom && !boxed.Frame.Top && !boxed.Frame.Right) << row;
         EXPECT_EQ(boxed.Frame.Width, 2.0f);
         EXPECT_EQ(boxed.Frame.Color, qRgb(255, 0, 0));
-        EXPECT_EQ(boxed.FillColor, vcl::clNone) << row;  // the highlight does not fill
+        EXPECT_EQ(boxed.FillColor, vcl::frxColorNone) << row;  // the highlight does not fill
         const bool odd = row == 0;
         EXPECT_EQ(boxed.Font.Bold, odd) << row;
         EXPECT_EQ(boxed.Font.Height, odd ? -13 : -11) << row;
-        EXPECT_EQ(boxed.Color, odd ? qRgb(0, 0, 255) : vcl::clBlack) << row;
+        EXPECT_EQ(boxed.Color, odd ? qRgb(0, 0, 255) : vcl::frxColorBlack) << row;
 
         const auto& empty = std::get<TfrxPreparedText>(page.Objects[row * 4 + 1]);
         EXPECT_TRUE(empty.Text.isEmpty() && empty.Frame.Top);
