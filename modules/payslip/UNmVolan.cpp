@@ -232,8 +232,7 @@ void TFrmNmRDesp::VerificarDatos() {
 void TFrmNmRDesp::ChckBxListados9Click(QObject*) {
     const bool porCorreo = ChckBxListados9->Checked();
     if (porCorreo) {
-        if (auto* memo = qobject_cast<TMemo*>(FrmNmMsjInst->FindComponent(u"Memo1"_s)))
-            memo->Lines()->Clear();
+        FrmNmMsjInst->Memo1->Lines()->Clear();
         FrmNmMsjInst->Show();
     }
     chkSinCorreo->SetChecked(!porCorreo);
