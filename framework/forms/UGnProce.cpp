@@ -203,7 +203,7 @@ void TFrmFormaProcesos::FormCreate(QObject*) {
 
     if (!ValidarIngreso(Elemento(DataOut, 3).AsString(), Elemento(DataOut, 4).AsBoolean())) {
         Application->Terminate();
-        return;
+        Abort();  // silent: the refusal was shown, and the caller frees the form
     }
     Application->SetTitle(TituloForma());
     gStMotor = Elemento(DataOut, 0).AsString();
@@ -379,6 +379,7 @@ void TFrmFormaProcesos::PgnVerificarPermisos() {
     if (acceso != u"S"_s) {
         MessageBox(u"El Usuario No Tiene Permiso Para Acceder Al Programa"_s, QString(), MB_OK);
         Application->Terminate();
+        Abort();  // the start-up ends here
     }
 }
 
