@@ -110,7 +110,8 @@ inline QStringList ClippedCaptions(QWidget* Root) {
     return found;
 }
 
-// Visible siblings that overlap, except the pairs "A/B" the resource stacks on purpose.
+// Visible siblings that overlap, except the pairs "A/B" the resource stacks on purpose ("A/*":
+// A lies under every sibling, as a background picture does).
 inline QStringList Overlaps(QWidget* Root, const QStringList& Stacked = {}) {
     QStringList found;
     const QList<QWidget*> all = Controls(Root);
@@ -120,8 +121,11 @@ inline QStringList Overlaps(QWidget* Root, const QStringList& Stacked = {}) {
             QWidget* b = all[j];
             if (a->parentWidget() != b->parentWidget() || !a->geometry().intersects(b->geometry()))
                 continue;
-            const QString pair = a->objectName() + u'/' + b->objectName();
-            if (!Stacked.contains(pair) && !Stacked.contains(b->objectName() + u'/' + a->objectName()))
+            const auto stacked = [&](const QWidget* Under, const QWidget* Over) {
+                return Stacked.contains(Under->objectName() + u'/' + Over->objectName())
+                       || Stacked.contains(Under->objectName() + QStringLiteral("/*"));
+            };
+            if (!stacked(a, b) && !stacked(b, a))
                 found << NameOf(a) + QStringLiteral(" overlaps ") + NameOf(b);
         }
     return found;
