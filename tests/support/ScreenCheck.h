@@ -174,9 +174,19 @@ inline QString Picture(QWidget* Window, const QString& Folder, const QString& Na
     return Window->grab().save(path) ? path : QString();
 }
 
+// Buttons with neither a caption nor a picture: nothing to see or to aim at.
+inline QStringList BlankButtons(QWidget* Root) {
+    QStringList found;
+    for (QWidget* w : Controls(Root))
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->text().isEmpty() && b->icon().isNull())
+            found << NameOf(w) + QStringLiteral(": no caption and no picture");
+    return found;
+}
+
 // Every fault above, one line each; empty when the window is clean.
 inline QStringList Faults(QWidget* Window, const QStringList& Stacked = {}) {
-    return ClippedCaptions(Window) + Overlaps(Window, Stacked) + ClippedControls(Window) + CoveredButtons(Window);
+    return ClippedCaptions(Window) + Overlaps(Window, Stacked) + ClippedControls(Window) + CoveredButtons(Window)
+           + BlankButtons(Window);
 }
 
 }  // namespace screen_check

@@ -65,7 +65,8 @@ TEST_P(Screens, DialogsOfTheMainForm) {
                u"LinkedLibraries"_s);
     F->RdGrpTablas->SetItemIndex(0);
     ASSERT_EQ(Datos(), u""_s);
-    CheckModal([&] { ClickCentre(F->VSDBQbe1); }, "TVQBE", u"QueryByExample"_s);
+    CheckModal([&] { ClickCentre(F->VSDBQbe1); }, "TVQBE", u"QueryByExample"_s);  // its buttons have glyphs
+    EXPECT_GT(F->ImgVelkoR->Picture()->Width(), 0);
     CheckModal([&] { FrmMoneda->ShowModal(); }, "TFrmMoneda", u"Currency"_s);
     const std::unique_ptr<TFrmMensaje> mensaje(CreateForm<TFrmMensaje>(nullptr));
     CheckModal([&] { mensaje->ShowModal(); }, "TFrmMensaje", u"EMail"_s);
