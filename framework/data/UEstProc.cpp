@@ -8,6 +8,7 @@
 #include "platform/vcl/Gauges.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <QScopeGuard>
 #include <QThread>
 #include <cmath>
 
@@ -113,6 +114,18 @@ TDataSet* TEstTimer::PolledDataSet() {
 }
 
 void TEstTimer::ActEstado() {
+    // The poll lets the message queue run: a timer tick or a press in there must not poll again
+    // under it, and a release meanwhile frees the poller once the poll is over.
+    if (FBoSondeando) return;
+    FBoSondeando = true;
+    const auto fin = qScopeGuard([this] {
+        FBoSondeando = false;
+        if (FBoLiberado) delete this;
+    });
+    Sondear();
+}
+
+void TEstTimer::Sondear() {
     TDataSet* registro = PolledDataSet();
     if (!registro) return;
     if (!Trim(FStKeyPrg).isEmpty()) registro->Locate(u"RES_RGPR"_s, Trim(FStKeyPrg), loCaseInsensitive);
@@ -140,12 +153,12 @@ void TEstTimer::MostrarAvance(TDataSet* Registro) {
     if (FLblDesProc && !descripcion.isEmpty()) FLblDesProc->SetCaption(descripcion);
 
     if (FLblItemActual) FLblItemActual->SetCaption(IntToStr(hechos) + u" de "_s + IntToStr(FCantRegis));
+    FCodEmpl = codEmpl->AsFloat();
     if (FBarra) {
         FBarra->SetProgress(hechos);
         AvanzarColor();
-        PintarColor();
+        PintarColor();  // last: the message queue runs in there
     }
-    FCodEmpl = codEmpl->AsFloat();
 }
 
 // Toward yellow while less than half is done, toward red afterwards, one step per poll.
@@ -238,5 +251,7 @@ TEstTimer* EstadoProceso() {
 }
 
 void LiberarEstado() {
+    if (gEstTimer && gEstTimer->FBoSondeando)
+        gEstTimer.release()->FBoLiberado = true;
     gEstTimer.reset();
 }

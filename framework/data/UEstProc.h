@@ -63,8 +63,11 @@ public:
     QString FStKeyPrg;
     // The pause of a remote poll, in milliseconds; a test may replace it.
     std::function<void(int)> FDormir;
+    bool FBoSondeando = false;  // a poll is under way
+    bool FBoLiberado = false;   // released during its poll: the poll frees it
 
 private:
+    void Sondear();
     vcl::TDataSet* PolledDataSet();
     void MostrarAvance(vcl::TDataSet* Registro);
     void AvanzarColor();

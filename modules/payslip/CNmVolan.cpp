@@ -97,6 +97,9 @@ void Liberar(T*& Referencia) {
 }
 
 void DescargarModulo() {
+    // A run under way keeps everything it uses until its worker has ended and its clean-up ran.
+    if (FrmNmRDesp)
+        vcl::CallGuarded(nullptr, [] { FrmNmRDesp->EsperarCorrida(); });
     LiberarEstado();  // it points at the main form's gauge and labels
     Liberar(FrmMoneda);
     Liberar(FrmNmMsjInst);

@@ -8,6 +8,10 @@
 #include "modules/payslip/UNmVolan.h"
 #include "tests/framework/forms/FormaProcesosFixture.h"
 
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
 #include <functional>
 #include <utility>
 
@@ -27,6 +31,15 @@ protected:
     void SetUp() override {
         FormaProcesos::SetUp();
         if (IsSkipped()) return;
+        Crear();
+    }
+
+    void TearDown() override {
+        Liberar();
+        FormaProcesos::TearDown();
+    }
+
+    void Crear() {
         CreateForm(DtmGnLibre);
         CreateForm(DtmNmRDesp);
         CreateForm(FrmNmRDesp);
@@ -36,13 +49,20 @@ protected:
         ASSERT_EQ(Application->Tag(), 1) << Mensajes();
     }
 
-    void TearDown() override {
-        Liberar(FrmMoneda);
-        Liberar(FrmNmMsjInst);
-        Liberar(FrmNmRDesp);
-        Liberar(DtmNmRDesp);
-        Liberar(DtmGnLibre);
-        FormaProcesos::TearDown();
+    void Liberar() {
+        payslip_test::Liberar(FrmMoneda);
+        payslip_test::Liberar(FrmNmMsjInst);
+        payslip_test::Liberar(FrmNmRDesp);
+        payslip_test::Liberar(DtmNmRDesp);
+        payslip_test::Liberar(DtmGnLibre);
+        F = nullptr;
+    }
+
+    // The module started again for the host's user and permission text.
+    void Recrear(const QString& Usuario, const QString& Permisos) {
+        Liberar();
+        FormaProcesos::Usuario(Usuario, Permisos);
+        Crear();
     }
 
     // The message of what the call raised; empty when it raised nothing.
@@ -56,6 +76,76 @@ protected:
     }
 
     QString Datos() const { return Falla([this] { F->BtnDatos->Click(); }); }
+
+    // A left click in the middle of the control, as the clerk's mouse gives it.
+    static void Pulsar(const TControl* C) {
+        QTest::mouseClick(C->Widget(), Qt::LeftButton, {}, C->Widget()->rect().center());
+    }
+
+    // The form on screen, as the host shows it.
+    void Mostrar() const {
+        F->Widget()->show();
+        QCoreApplication::processEvents();
+    }
+
+    using TPaso = std::function<void(TVQBE*)>;
+
+    // Presses "Selección" and plays the clerk in the dialog's real modal loop, one step per tick;
+    // the last step presses one of its buttons. Answers whether the dialog was shown.
+    bool Seleccionar(const QList<TPaso>& Pasos) {
+        bool mostrado = false;
+        FDialogs->Answer([&](const TDialogCall& Call) {
+            auto* dialogo = qobject_cast<TVQBE*>(Call.Subject);
+            if (!dialogo) return int(mrCancel);
+            mostrado = true;
+            QTimer timer;
+            int siguiente = 0;
+            QObject::connect(&timer, &QTimer::timeout, [&] {
+                if (siguiente < Pasos.size()) Pasos.at(siguiente++)(dialogo);
+            });
+            timer.start(5);
+            return dialogo->RunModalLoop();
+        });
+        Pulsar(F->VSDBQbe1);
+        return mostrado;
+    }
+
+    // The grid row of the field whose label the clerk reads; -1 when it is not offered.
+    static int Fila(TVQBE* D, const QString& Etiqueta) {
+        for (int r = 1; r < D->StringGrid1->RowCount(); ++r)
+            if (D->StringGrid1->Cells(0, r) == Etiqueta) return r;
+        return -1;
+    }
+
+    static void PulsarCelda(TVQBE* D, int Col, int Row) {
+        auto* tabla = qobject_cast<QTableWidget*>(D->StringGrid1->Widget());
+        const QRect celda = tabla->visualRect(tabla->model()->index(Row, Col));
+        QTest::mouseClick(tabla->viewport(), Qt::LeftButton, {}, celda.center());
+    }
+
+    // Types Texto as the expression of the field labelled Etiqueta.
+    static TPaso Escribir(const QString& Etiqueta, const QString& Texto) {
+        return [=](TVQBE* d) {
+            ASSERT_GT(Fila(d, Etiqueta), 0) << Etiqueta.toStdString();
+            PulsarCelda(d, 1, Fila(d, Etiqueta));
+            QTest::keyClick(d->StringGrid1->Widget(), Texto.at(0).toLatin1());
+            QTest::keyClicks(d->StringGrid1->InplaceEditor()->Widget(), Texto.mid(1));
+            QTest::keyClick(d->StringGrid1->InplaceEditor()->Widget(), Qt::Key_Down);
+        };
+    }
+
+    // Picks the field labelled Etiqueta and presses "Ordenar".
+    static TPaso Ordenar(const QString& Etiqueta) {
+        return [=](TVQBE* d) {
+            ASSERT_GT(Fila(d, Etiqueta), 0) << Etiqueta.toStdString();
+            PulsarCelda(d, 1, Fila(d, Etiqueta));
+            Pulsar(d->SpdBtnCriterio);
+        };
+    }
+
+    static TPaso Boton(TSpeedButton* TVQBE::*Boton) {
+        return [=](TVQBE* d) { Pulsar(d->*Boton); };
+    }
 
     QList<TCheckBox*> TiposNomina() const {
         return {F->ChkBoxnom_norm, F->ChkBoxnom_extr, F->ChkBoxnom_adic, F->ChkBoxnom_cesa,
