@@ -119,8 +119,13 @@ protected:
 
     static void PulsarCelda(TVQBE* D, int Col, int Row) {
         auto* tabla = qobject_cast<QTableWidget*>(D->StringGrid1->Widget());
+        tabla->scrollTo(tabla->model()->index(Row, Col));
+        QCoreApplication::processEvents();
         const QRect celda = tabla->visualRect(tabla->model()->index(Row, Col));
         QTest::mouseClick(tabla->viewport(), Qt::LeftButton, {}, celda.center());
+        // The dialog may move the cursor on to the next column: the clerk steps back with the arrows.
+        for (int i = 0; i < 3 && D->StringGrid1->Col() != Col; ++i)
+            QTest::keyClick(tabla, D->StringGrid1->Col() > Col ? Qt::Key_Left : Qt::Key_Right);
     }
 
     // Types Texto as the expression of the field labelled Etiqueta.
@@ -128,8 +133,8 @@ protected:
         return [=](TVQBE* d) {
             ASSERT_GT(Fila(d, Etiqueta), 0) << Etiqueta.toStdString();
             PulsarCelda(d, 1, Fila(d, Etiqueta));
-            QTest::keyClick(d->StringGrid1->Widget(), Texto.at(0).toLatin1());
-            QTest::keyClicks(d->StringGrid1->InplaceEditor()->Widget(), Texto.mid(1));
+            QTest::keyClick(d->StringGrid1->Widget(), Qt::Key_F2);
+            QTest::keyClicks(d->StringGrid1->InplaceEditor()->Widget(), Texto);
             QTest::keyClick(d->StringGrid1->InplaceEditor()->Widget(), Qt::Key_Down);
         };
     }
