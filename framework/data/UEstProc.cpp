@@ -23,6 +23,17 @@ TColor RojoVerde(double Rojo, double Verde) {
     return TColor(int(std::lround(Rojo)) | (int(std::lround(Verde)) << 8));
 }
 
+// The poller in use: a release meanwhile frees it once the outermost use is over.
+struct TUso {
+    explicit TUso(TEstTimer* pTimer) : Timer(pTimer) { ++Timer->FInUso; }
+    ~TUso() {
+        if (--Timer->FInUso == 0 && Timer->FBoLiberado) delete Timer;
+    }
+    TUso(const TUso&) = delete;
+    TUso& operator=(const TUso&) = delete;
+    TEstTimer* Timer;
+};
+
 template <class T>
 void Reemplazar(T*& Guardado, T* Nuevo) {
     if (Nuevo) Guardado = Nuevo;
@@ -77,6 +88,7 @@ void TEstTimer::Inicializar(TGauge* pBarra, qint32 pInCantReg, TLabel* pLblInfor
 void TEstTimer::ActualizarEstado(TDCOMConnection* pDcomClient, qint16 pSmCodEmpr, qint32 pInSessionID, TGauge* pBarra,
                                  TLabel* pLblInformacion, TLabel* pLblTiempo, TLabel* pLblItemActual,
                                  TDateTime pDtHorInic, TLabel* pLblDesProc, const QString& pStResRgpr) {
+    const TUso uso(this);
     FDComCnction = pDcomClient;
     FCodEmpr = pSmCodEmpr;
     FInSessionID = pInSessionID;
@@ -115,13 +127,11 @@ TDataSet* TEstTimer::PolledDataSet() {
 
 void TEstTimer::ActEstado() {
     // The poll lets the message queue run: a timer tick or a press in there must not poll again
-    // under it, and a release meanwhile frees the poller once the poll is over.
+    // under it.
     if (FBoSondeando) return;
+    const TUso uso(this);
     FBoSondeando = true;
-    const auto fin = qScopeGuard([this] {
-        FBoSondeando = false;
-        if (FBoLiberado) delete this;
-    });
+    const auto fin = qScopeGuard([this] { FBoSondeando = false; });
     Sondear();
 }
 
@@ -251,7 +261,7 @@ TEstTimer* EstadoProceso() {
 }
 
 void LiberarEstado() {
-    if (gEstTimer && gEstTimer->FBoSondeando)
+    if (gEstTimer && gEstTimer->FInUso > 0)
         gEstTimer.release()->FBoLiberado = true;
     gEstTimer.reset();
 }

@@ -64,7 +64,8 @@ public:
     // The pause of a remote poll, in milliseconds; a test may replace it.
     std::function<void(int)> FDormir;
     bool FBoSondeando = false;  // a poll is under way
-    bool FBoLiberado = false;   // released during its poll: the poll frees it
+    int FInUso = 0;             // nested calls under way
+    bool FBoLiberado = false;   // released while in use: the outermost call frees it
 
 private:
     void Sondear();
