@@ -7,10 +7,7 @@
 #include "modules/payslip/UNmMsjInst.h"
 #include "modules/payslip/UNmVolan.h"
 #include "tests/framework/forms/FormaProcesosFixture.h"
-
-#include <QTableWidget>
-#include <QTest>
-#include <QTimer>
+#include "tests/modules/payslip/Clerk.h"
 
 #include <functional>
 #include <utility>
@@ -77,80 +74,13 @@ protected:
 
     QString Datos() const { return Falla([this] { F->BtnDatos->Click(); }); }
 
-    // A left click in the middle of the control, as the clerk's mouse gives it.
-    static void Pulsar(const TControl* C) {
-        QTest::mouseClick(C->Widget(), Qt::LeftButton, {}, C->Widget()->rect().center());
-    }
-
     // The form on screen, as the host shows it.
     void Mostrar() const {
         F->Widget()->show();
         QCoreApplication::processEvents();
     }
 
-    using TPaso = std::function<void(TVQBE*)>;
-
-    // Presses "Selección" and plays the clerk in the dialog's real modal loop, one step per tick;
-    // the last step presses one of its buttons. Answers whether the dialog was shown.
-    bool Seleccionar(const QList<TPaso>& Pasos) {
-        bool mostrado = false;
-        FDialogs->Answer([&](const TDialogCall& Call) {
-            auto* dialogo = qobject_cast<TVQBE*>(Call.Subject);
-            if (!dialogo) return int(mrCancel);
-            mostrado = true;
-            QTimer timer;
-            int siguiente = 0;
-            QObject::connect(&timer, &QTimer::timeout, [&] {
-                if (siguiente < Pasos.size()) Pasos.at(siguiente++)(dialogo);
-            });
-            timer.start(5);
-            return dialogo->RunModalLoop();
-        });
-        Pulsar(F->VSDBQbe1);
-        return mostrado;
-    }
-
-    // The grid row of the field whose label the clerk reads; -1 when it is not offered.
-    static int Fila(TVQBE* D, const QString& Etiqueta) {
-        for (int r = 1; r < D->StringGrid1->RowCount(); ++r)
-            if (D->StringGrid1->Cells(0, r) == Etiqueta) return r;
-        return -1;
-    }
-
-    static void PulsarCelda(TVQBE* D, int Col, int Row) {
-        auto* tabla = qobject_cast<QTableWidget*>(D->StringGrid1->Widget());
-        tabla->scrollTo(tabla->model()->index(Row, Col));
-        QCoreApplication::processEvents();
-        const QRect celda = tabla->visualRect(tabla->model()->index(Row, Col));
-        QTest::mouseClick(tabla->viewport(), Qt::LeftButton, {}, celda.center());
-        // The dialog may move the cursor on to the next column: the clerk steps back with the arrows.
-        for (int i = 0; i < 3 && D->StringGrid1->Col() != Col; ++i)
-            QTest::keyClick(tabla, D->StringGrid1->Col() > Col ? Qt::Key_Left : Qt::Key_Right);
-    }
-
-    // Types Texto as the expression of the field labelled Etiqueta.
-    static TPaso Escribir(const QString& Etiqueta, const QString& Texto) {
-        return [=](TVQBE* d) {
-            ASSERT_GT(Fila(d, Etiqueta), 0) << Etiqueta.toStdString();
-            PulsarCelda(d, 1, Fila(d, Etiqueta));
-            QTest::keyClick(d->StringGrid1->Widget(), Qt::Key_F2);
-            QTest::keyClicks(d->StringGrid1->InplaceEditor()->Widget(), Texto);
-            QTest::keyClick(d->StringGrid1->InplaceEditor()->Widget(), Qt::Key_Down);
-        };
-    }
-
-    // Picks the field labelled Etiqueta and presses "Ordenar".
-    static TPaso Ordenar(const QString& Etiqueta) {
-        return [=](TVQBE* d) {
-            ASSERT_GT(Fila(d, Etiqueta), 0) << Etiqueta.toStdString();
-            PulsarCelda(d, 1, Fila(d, Etiqueta));
-            Pulsar(d->SpdBtnCriterio);
-        };
-    }
-
-    static TPaso Boton(TSpeedButton* TVQBE::*Boton) {
-        return [=](TVQBE* d) { Pulsar(d->*Boton); };
-    }
+    bool Seleccionar(const QList<TPaso>& Pasos) { return payslip_test::Seleccionar(*FDialogs, F->VSDBQbe1, Pasos); }
 
     QList<TCheckBox*> TiposNomina() const {
         return {F->ChkBoxnom_norm, F->ChkBoxnom_extr, F->ChkBoxnom_adic, F->ChkBoxnom_cesa,

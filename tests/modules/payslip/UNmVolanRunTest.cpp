@@ -13,6 +13,7 @@
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
+using namespace payslip_test;
 
 namespace {
 

@@ -18,10 +18,10 @@
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
+using namespace payslip_test;
 
 namespace {
 
-using payslip_test::MainForm;
 
 QString Caption(const TComponent* C) { return C->property("Caption").toString(); }
 
