@@ -25,6 +25,12 @@ public:
     void SetSendTimeout(int Value) { FSendTimeout = Value; }
     int ReceiveTimeout() const { return FReceiveTimeout; }
     void SetReceiveTimeout(int Value) { FReceiveTimeout = Value; }
+    // The certificate authorities that an https peer's chain must lead to (empty: the system's).
+    const QString& CAFile() const { return FCAFile; }
+    void SetCAFile(const QString& Value) { FCAFile = Value; }
+    // TLS 1.2 or later only, for peers that must not be reached over older versions.
+    bool ModernTLSOnly() const { return FModernTLSOnly; }
+    void SetModernTLSOnly(bool Value) { FModernTLSOnly = Value; }
 
     // Posts a SOAP 1.1 request with its SOAPAction header. Raises ESOAPHTTPException when there
     // is no answer (no connection, a time-out, a broken transfer).
@@ -39,6 +45,8 @@ private:
     int FConnectTimeout = DefaultTimeout;
     int FSendTimeout = DefaultTimeout;
     int FReceiveTimeout = DefaultTimeout;
+    QString FCAFile;
+    bool FModernTLSOnly = false;
 };
 
 }  // namespace vcl
