@@ -162,10 +162,11 @@ int TAppServerService::Start() {
     if (!d.Server->is_valid())
         throw Exception(u"No se pueden cargar el certificado \"%1\" y la llave \"%2\"."_s.arg(d.Settings.Certificate, d.Settings.Key));
     d.Server->new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
+    d.Server->set_tcp_nodelay(true);  // the small writes of a streamed reply must not wait for acknowledgements
     d.Server->set_payload_max_length(MaxRequestSize);
     d.Server->set_read_timeout(30, 0);
     d.Server->set_write_timeout(30, 0);
-    d.Server->set_keep_alive_timeout(30);
+    d.Server->set_keep_alive_timeout(3);  // a stopping server waits this long for idle connections
     d.Server->Post("/com", [&d](const httplib::Request& Request, httplib::Response& Response) { d.Serve(Request, Response); });
     d.Objects.OnLog = LogLine;
     d.Objects.OnCall = [](const QString& Client, const QString& Method, const std::vector<Variant>& Args, const Variant& Result) {
