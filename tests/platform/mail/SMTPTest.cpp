@@ -9,6 +9,13 @@
 #include <QFile>
 #include <QJsonArray>
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using namespace vcl;
 
@@ -241,6 +248,46 @@ TEST_F(SMTPTest, UnreachableServersFailQuickly) {
         }
         EXPECT_LT(timer.elapsed(), 5000) << c.what;
     }
+}
+
+// A server that greets one byte at a time, never silent for long, is cut off by the deadline.
+TEST(TIdSMTP, DribblingServerMeetsTheDeadline) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::atomic<bool> stop = false;
+    std::thread server([&] {
+        const int peer = accept(listener, nullptr, nullptr);
+        if (peer < 0) return;
+        send(peer, "220-", 4, MSG_NOSIGNAL);
+        while (!stop && send(peer, "x", 1, MSG_NOSIGNAL) == 1) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        close(peer);
+    });
+    TIdSMTP client;
+    client.SetHost(u"127.0.0.1"_s);
+    client.SetPort(ntohs(address.sin_port));
+    client.SetConnectTimeout(500);
+    client.SetReadTimeout(500);
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    try {
+        client.Connect();
+    } catch (const EIdException& E) {
+        error = E.ClassName();
+    }
+    const qint64 took = timer.elapsed();
+    stop = true;
+    shutdown(listener, SHUT_RDWR);
+    server.join();
+    close(listener);
+    EXPECT_EQ(error, u"EIdReadTimeout"_s);
+    EXPECT_LT(took, 5000);
 }
 
 TEST(TIdSMTP, SettingsThatCannotBeUsedAreRefused) {
