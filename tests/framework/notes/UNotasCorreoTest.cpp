@@ -174,6 +174,16 @@ TEST_P(NotasCorreo, KeptPasswordWithoutTheFunctionsLibrarySendsNothing) {
     EXPECT_EQ(Guardadas(), 1);
 }
 
+// The suite's functions library turns the kept password into the clear one the server wants.
+TEST_P(NotasCorreo, KeptPasswordIsDecodedByTheFunctionsLibrary) {
+    ScopedEnv biblioteca("VELKOR_LIB_PATH", VELKOR_FUNCIONES_DIR);
+    FSql->Exec(u"UPDATE GN_USUAR SET PAS_MBOX = '`NzA3YTcwODY3NjNmMDQ=' WHERE COD_USUA = 'NOMINA'"_s);
+    const int antes = Peer->Received();
+    Publicar(u"S"_s);
+    ASSERT_EQ(Peer->Received(), antes + 1) << (FDialogs->Calls().isEmpty() ? std::string() : FDialogs->Calls().back().Text.toStdString());
+    EXPECT_EQ(Peer->Summary(antes + 1)[u"login"_s].toString(), Buzon);
+}
+
 TEST_P(NotasCorreo, MissingServerSettingIsRaised) {
     Servidor(u"  "_s, 25);
     Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& F) {
