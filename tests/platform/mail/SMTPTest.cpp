@@ -83,6 +83,7 @@ TEST_F(SMTPTest, MessageWithAttachmentsArrives) {
     const QByteArray binary("\x00\x01\xff\r\n.\r\nend", 11);
     Message.MessageParts().AddFile(WriteFile(u"informe año.pdf"_s, "%PDF-1.4 ñ"));
     Message.MessageParts().AddFile(WriteFile(u"datos.bin"_s, binary));
+    Message.MessageParts().AddFile(WriteFile(u"nota.txt"_s, "línea uno\r\nlínea dos\r\n"));
 
     const QJsonObject mail = SendAndReceive();
     ASSERT_FALSE(mail.isEmpty());
@@ -100,12 +101,14 @@ TEST_F(SMTPTest, MessageWithAttachmentsArrives) {
     EXPECT_EQ(mail[u"body_type"_s].toString(), u"text/plain"_s);
     EXPECT_EQ(mail[u"body"_s].toString(), u"\r\nFecha: 05/03/2026\r\n\r\nTexto: \r\nÚltima línea\r\n.\r\n"_s);
     const QJsonArray attachments = mail[u"attachments"_s].toArray();
-    ASSERT_EQ(attachments.size(), 2);
+    ASSERT_EQ(attachments.size(), 3);
     EXPECT_EQ(attachments[0][u"filename"_s].toString(), u"informe año.pdf"_s);
     EXPECT_EQ(attachments[0][u"type"_s].toString(), u"application/pdf"_s);
     EXPECT_EQ(QByteArray::fromBase64(attachments[0][u"data"_s].toString().toLatin1()), "%PDF-1.4 ñ");
     EXPECT_EQ(attachments[1][u"filename"_s].toString(), u"datos.bin"_s);
     EXPECT_EQ(QByteArray::fromBase64(attachments[1][u"data"_s].toString().toLatin1()), binary);
+    EXPECT_EQ(attachments[2][u"filename"_s].toString(), u"nota.txt"_s);
+    EXPECT_EQ(QByteArray::fromBase64(attachments[2][u"data"_s].toString().toLatin1()), "línea uno\r\nlínea dos\r\n");
 }
 
 TEST_F(SMTPTest, HeaderInjectionIsStripped) {
@@ -203,6 +206,7 @@ TEST_F(SMTPTest, UnsafeServersAreRefused) {
         {"no STARTTLS", {u"--no-starttls"_s}, true},
         {"certificate for another host", {u"--names"_s, u"DNS:mail.other.test"_s}, true},
         {"certificate of an unknown CA", {}, false},
+        {"TLS 1.1 at most", {u"--tls-max"_s, u"1.1"_s}, true},
     };
     for (const auto& c : cases) {
         SmtpPeer server(c.arguments + QStringList{u"--user"_s, User, u"--password"_s, Password});
