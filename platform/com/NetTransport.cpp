@@ -36,6 +36,7 @@ THTTPReqResp Channel(const QString& URL, const TComNetworkSettings& Settings) {
     channel.SetConnectTimeout(Settings.ConnectTimeout);
     channel.SetSendTimeout(Settings.CallTimeout);
     channel.SetReceiveTimeout(Settings.CallTimeout);
+    channel.SetDeadline(Settings.CallDeadline);
     return channel;
 }
 
@@ -115,7 +116,7 @@ public:
         TPinger::Instance().Remove(FURL, FObject);
         try {
             TComNetworkSettings quick = FSettings;
-            quick.ConnectTimeout = quick.CallTimeout = ReleaseTimeout;
+            quick.ConnectTimeout = quick.CallTimeout = quick.CallDeadline = ReleaseTimeout;
             ReadEmptyReply(Post(Channel(FURL, quick), FComputer, ReleaseRequest(FObject)));
         } catch (const Exception&) {
             // the server releases objects nobody pings any more
@@ -138,6 +139,7 @@ TComNetworkSettings ComNetworkSettings() {
     settings.CAFile = Trim(doc.Value(NetworkSection, u"CAFile"_s).value_or(QString()));
     settings.ConnectTimeout = Milliseconds(doc, u"ConnectTimeout"_s, settings.ConnectTimeout);
     settings.CallTimeout = Milliseconds(doc, u"CallTimeout"_s, settings.CallTimeout);
+    settings.CallDeadline = Milliseconds(doc, u"CallDeadline"_s, settings.CallDeadline);
     return settings;
 }
 

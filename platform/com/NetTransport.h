@@ -10,11 +10,13 @@ namespace vcl {
 //   CAFile=/etc/velkor/ca.pem      ; the authorities the server's chain must lead to (empty: the system's)
 //   ConnectTimeout=10000           ; milliseconds
 //   CallTimeout=30000              ; the longest silence of a call; a running call sends a sign of life
+//   CallDeadline=14400000          ; the longest a call may take, signs of life or not
 struct TComNetworkSettings {
     static constexpr int DefaultPort = 8215;
     QString CAFile;
     int ConnectTimeout = 10000;
     int CallTimeout = 30000;
+    int CallDeadline = 4 * 60 * 60 * 1000;
 };
 TComNetworkSettings ComNetworkSettings();
 

@@ -119,7 +119,8 @@ THTTPResponse THTTPReqResp::Perform(const QString& Address, const QByteArray* Po
     // A peer that keeps sending a byte now and then never falls silent: the whole call ends by
     // the sum of its phases' limits all the same.
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
-                     long(Bounded(FConnectTimeout)) + Bounded(FSendTimeout) + Bounded(FReceiveTimeout));
+                     FDeadline > 0 ? long(FDeadline)
+                                   : long(Bounded(FConnectTimeout)) + Bounded(FSendTimeout) + Bounded(FReceiveTimeout));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnWrite);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);

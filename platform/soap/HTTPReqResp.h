@@ -26,6 +26,10 @@ public:
     void SetSendTimeout(int Value) { FSendTimeout = Value; }
     int ReceiveTimeout() const { return FReceiveTimeout; }
     void SetReceiveTimeout(int Value) { FReceiveTimeout = Value; }
+    // The longest a whole call may take, for peers that show signs of life during long calls
+    // (0: the connect, send and receive time-outs added together).
+    int Deadline() const { return FDeadline; }
+    void SetDeadline(int Value) { FDeadline = Value; }
     // The certificate authorities that an https peer's chain must lead to (empty: the system's).
     const QString& CAFile() const { return FCAFile; }
     void SetCAFile(const QString& Value) { FCAFile = Value; }
@@ -46,6 +50,7 @@ private:
     int FConnectTimeout = DefaultTimeout;
     int FSendTimeout = DefaultTimeout;
     int FReceiveTimeout = DefaultTimeout;
+    int FDeadline = 0;
     QString FCAFile;
     bool FModernTLSOnly = false;
 };
