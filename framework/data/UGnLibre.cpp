@@ -424,10 +424,11 @@ namespace {
 
 bool SinValor(const Variant& V) { return vcl::VarIsEmpty(V) || vcl::VarIsNull(V); }
 
-bool Iguales(const Variant& A, const Variant& B) {
+// A locality code that does not compare with 0 is not 0.
+bool EsCero(const Variant& V) {
     try {
-        return A == B;
-    } catch (const vcl::EVariantError&) {  // a text that does not convert to the other's type
+        return V == Variant(0);
+    } catch (const vcl::EVariantError&) {
         return false;
     }
 }
@@ -436,7 +437,7 @@ bool ParametrosIguales(const vcl::TParams& Params, const QList<Variant>& Valores
     if (Valores.isEmpty())
         return false;
     for (int i = 0; i < Valores.size(); ++i)
-        if (SinValor(Valores[i]) || !Iguales(Valores[i], Params.Items(i)->Value()))
+        if (SinValor(Valores[i]) || !(Valores[i] == Params.Items(i)->Value()))
             return false;
     return true;
 }
@@ -515,7 +516,7 @@ void TDtmGnLibre::LocalQuerys(vcl::TCustomRemoteServer* DComConnection, const Va
     if (vcl::VarIsNull(Loca))
         return;
     NomLoca = Buscar(*QryLoca, u"cod_pais;cod_dpto;cod_mpio;cod_loca"_s, {Pais, Dpto, Mpio, Loca}, u"nom_mpio"_s);
-    if (NomLoca == NoExiste && Iguales(Loca, 0))
+    if (NomLoca == NoExiste && EsCero(Loca))
         NomLoca.clear();
 }
 
@@ -642,15 +643,16 @@ QString TDtmGnLibre::FormatearNumero(double pExNumero, const QString& pStSeparad
     return GnNumeros::FormatearNumero(pExNumero, pStSeparador, pSmDecimales);
 }
 
-double TDtmGnLibre::RedondearFloat(double pExNumero, qint16 pSmPotenciaDiez) {
+long double TDtmGnLibre::RedondearFloat(long double pExNumero, qint16 pSmPotenciaDiez) {
     return GnNumeros::RedondearFloat(pExNumero, pSmPotenciaDiez);
 }
 
-double TDtmGnLibre::RedondearValor(double pNumeroARedondear, qint32 pNumeroDeRedondeo, TTipoRedondeo pTipoRedondeo) {
+long double TDtmGnLibre::RedondearValor(long double pNumeroARedondear, qint32 pNumeroDeRedondeo,
+                                        TTipoRedondeo pTipoRedondeo) {
     return GnNumeros::RedondearValor(pNumeroARedondear, pNumeroDeRedondeo, pTipoRedondeo);
 }
 
-double TDtmGnLibre::RedondearVenez(double pExNumero) { return GnNumeros::RedondearVenez(pExNumero); }
+long double TDtmGnLibre::RedondearVenez(long double pExNumero) { return GnNumeros::RedondearVenez(pExNumero); }
 
 TArrayVar TDtmGnLibre::IntersecRangNum(const vcl::Variant& pVrRango1Izq, const vcl::Variant& pVrRango1Der,
                                        const vcl::Variant& pVrRango2Izq, const vcl::Variant& pVrRango2Der) {

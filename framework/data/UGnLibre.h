@@ -151,9 +151,9 @@ public:
     QString FormatFloatDef(const QString& Format, const vcl::Variant& Value, double Default);
     QString FStFormatearFlotante(double PExValFlot);
     QString FormatearNumero(double pExNumero, const QString& pStSeparador, qint16 pSmDecimales);
-    double RedondearFloat(double pExNumero, qint16 pSmPotenciaDiez);
-    double RedondearValor(double pNumeroARedondear, qint32 pNumeroDeRedondeo, TTipoRedondeo pTipoRedondeo);
-    double RedondearVenez(double pExNumero);
+    long double RedondearFloat(long double pExNumero, qint16 pSmPotenciaDiez);
+    long double RedondearValor(long double pNumeroARedondear, qint32 pNumeroDeRedondeo, TTipoRedondeo pTipoRedondeo);
+    long double RedondearVenez(long double pExNumero);
     TArrayVar IntersecRangNum(const vcl::Variant& pVrRango1Izq, const vcl::Variant& pVrRango1Der,
                               const vcl::Variant& pVrRango2Izq, const vcl::Variant& pVrRango2Der);
     QString CorregirLongitud(qint16 pSmLongitud, const QString& pStCadena, QChar pChTruncamiento, QChar pChRelleno,
