@@ -128,6 +128,10 @@ void TDtmGnLibre::InicLogCache(const QString& pStNomProg, qint16 pSmCodigoEmpres
                                SDatabase* pDataBase, const QString& pStCodUsua, vcl::TDateTime pDtFecProc,
                                const QString& pStSqlQbe, qint32 pInThreadID) {
     InicLog(pStNomProg, pSmCodigoEmpresa, pInSessionID, pDataBase, pStCodUsua, pDtFecProc, pStSqlQbe, pInThreadID);
+    if (QryInsGnDlogeCache->Connection()->DriverName() == u"ORA"_s) {  // the client numbers the rows there
+        QryInsGnDlogeCacheRMT_ERRO->SetAutoGenerateValue(vcl::arNone);
+        QryInsGnDlogeCacheRMT_ERRO->SetReadOnly(false);
+    }
     gBoCacheLogErrores = true;
 }
 
@@ -168,10 +172,8 @@ std::vector<TDtmGnLibre::TValorLog> TDtmGnLibre::FilaLog(const QString& pStTexto
 void TDtmGnLibre::AgregarAlCache(const QString& pStTexto) {
     vcl::TADQuery* cache = QryInsGnDlogeCache;
     const bool ora = cache->Connection()->DriverName() == u"ORA"_s;
-    if (!cache->Active()) {
+    if (!cache->Active())
         cache->Open();
-        cache->FieldByName(u"RMT_ERRO"_s)->SetReadOnly(!ora);
-    }
     cache->Append();
     for (const TValorLog& valor : FilaLog(pStTexto, ora))
         cache->FieldByName(valor.Columna)->SetValue(valor.Valor);

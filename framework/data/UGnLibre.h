@@ -34,6 +34,7 @@ class TDtmGnLibre : public vcl::TDataModule {
     Q_PROPERTY(SQuery* QryGnDlogeIns MEMBER QryGnDlogeIns STORED false)
     Q_PROPERTY(SQuery* QryUpdGnDloge MEMBER QryUpdGnDloge STORED false)
     Q_PROPERTY(vcl::TADQuery* QryInsGnDlogeCache MEMBER QryInsGnDlogeCache STORED false)
+    Q_PROPERTY(vcl::TADAutoIncField* QryInsGnDlogeCacheRMT_ERRO MEMBER QryInsGnDlogeCacheRMT_ERRO STORED false)
     Q_PROPERTY(SQuery* QryInsGnDloge MEMBER QryInsGnDloge STORED false)
     Q_PROPERTY(SQuery* QryTemporal MEMBER QryTemporal STORED false)
     Q_PROPERTY(vcl::TfrxReport* RptErrores MEMBER RptErrores STORED false)
@@ -57,6 +58,7 @@ public:
     SQuery* QryGnDlogeIns = nullptr;
     SQuery* QryUpdGnDloge = nullptr;
     vcl::TADQuery* QryInsGnDlogeCache = nullptr;
+    vcl::TADAutoIncField* QryInsGnDlogeCacheRMT_ERRO = nullptr;
     SQuery* QryInsGnDloge = nullptr;
     SQuery* QryTemporal = nullptr;
     vcl::TfrxReport* RptErrores = nullptr;
