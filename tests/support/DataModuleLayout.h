@@ -4,6 +4,7 @@
 #include "platform/sql/ADQuery.h"
 
 #include <QStringList>
+#include <initializer_list>
 
 // The layout of a dataset as its data module's resource leaves it, one line per setting: class,
 // provider, filter, cached updates, the lines of its statement, its parameters, then its fields
@@ -58,6 +59,14 @@ inline void AddParams(QStringList& Lines, const vcl::TParams& Params) {
 inline void AddText(QStringList& Lines, const QString& Text) {
     for (const QString& line : Text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
         Lines << QStringLiteral("sql ") + line;
+}
+
+// An expected layout, written as a table of texts.
+inline QStringList Lines(std::initializer_list<const char*> Texts) {
+    QStringList lines;
+    for (const char* t : Texts)
+        lines << QString::fromUtf8(t);
+    return lines;
 }
 
 inline QStringList Describe(vcl::TDataSet* D) {

@@ -11,12 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList Lines(std::initializer_list<const char*> Texts) {
-    QStringList lines;
-    for (const char* t : Texts)
-        lines << QString::fromUtf8(t);
-    return lines;
-}
+using layout::Lines;
 
 // The datasets of the pay-slip data module, as its resource leaves them.
 TEST(DNmVolanResource, DataSetsFieldsAndParameters) {
