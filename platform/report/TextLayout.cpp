@@ -124,10 +124,19 @@ void TfrxTextLayout::Draw(QPainter& Painter) const {
     case TfrxVAlign::vaBottom: top = r.bottom() - FText.GapY - FHeight; break;
     case TfrxVAlign::vaTop: break;
     }
+    Painter.setPen(QColor::fromRgba(FText.Color));
+    const QPointF at(r.left() + FText.GapX, top);
+    // Clipping costs a state save per text: only a text that overflows its rectangle pays it.
+    constexpr double slack = 0.01;
+    const bool fits = top >= r.top() - slack && top + FHeight <= r.bottom() + slack
+                      && TextWidth() <= r.width() - 2 * FText.GapX + slack;
+    if (fits) {
+        FLayout->draw(&Painter, at);
+        return;
+    }
     Painter.save();
     Painter.setClipRect(r, Qt::IntersectClip);
-    Painter.setPen(QColor::fromRgba(FText.Color));
-    FLayout->draw(&Painter, QPointF(r.left() + FText.GapX, top));
+    FLayout->draw(&Painter, at);
     Painter.restore();
 }
 
