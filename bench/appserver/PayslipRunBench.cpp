@@ -65,7 +65,10 @@ public:
         TDemoOptions options;
         options.Employees = 2 * Employees;  // half of the demo's employees work for the first company
         options.Month = QDate(2026, 3, 1);
-        const TDemoSummary summary = GenerateDemoDatabase(*FDatabase.Connect(), options);
+        const auto database = FDatabase.Connect();
+        const TDemoSummary summary = GenerateDemoDatabase(*database, options);
+        // The planner's statistics, as the server's background maintenance would have them.
+        if (Driver == u"PG"_s) database->Exec(u"ANALYZE"_s);
         std::printf("%s: %d employees, %d contracts, %d figures\n", qPrintable(Driver), summary.Employees,
                     summary.Contracts, summary.Figures);
         qputenv("VELKOR_COM_REGISTRY", FFolder.filePath(u"com.ini"_s).toUtf8());

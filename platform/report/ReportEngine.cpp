@@ -48,6 +48,8 @@ bool Invisible(const TfrxPreparedObject& Object) {
 
 // How much a text must grow to show all its lines; its first line always counts as shown.
 double Growth(const TfrxPreparedText& Text) {
+    if (FitsOnOneLine(Text))
+        return 0;
     const TfrxTextLayout layout(Text);
     if (layout.LineCount() <= qMax(1, layout.LinesFitting(Text.Rect.height() - 2 * Text.GapY)))
         return 0;

@@ -1,6 +1,8 @@
 #include "platform/report/TextLayout.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextCharFormat>
 
 using namespace Qt::StringLiterals;
@@ -138,6 +140,27 @@ void TfrxTextLayout::Draw(QPainter& Painter) const {
     Painter.setClipRect(r, Qt::IntersectClip);
     FLayout->draw(&Painter, at);
     Painter.restore();
+}
+
+bool FitsOnOneLine(const TfrxPreparedText& Text, bool HTMLTags) {
+    if ((Text.AllowHTML && HTMLTags && Text.Text.contains(u'<')) || Text.Text.contains(u'\r') || Text.Text.contains(u'\n'))
+        return false;
+    if (!Text.WordWrap)
+        return true;
+    thread_local QHash<TfrxFont, QRawFont> fonts;
+    auto font = fonts.constFind(Text.Font);
+    if (font == fonts.cend())
+        font = fonts.insert(Text.Font, QRawFont::fromFont(ReportQFont(Text.Font)));
+    if (!font->isValid())
+        return false;
+    const QList<quint32> glyphs = font->glyphIndexesForString(Text.Text);
+    if (glyphs.contains(0))
+        return false;  // drawn with a fallback font of other widths
+    // Shaping without kerning only narrows a text (ligatures): the sum of the advances is an upper bound.
+    double width = 0;
+    for (const QPointF& advance : font->advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics))
+        width += advance.x();
+    return width <= Text.Rect.width() - 2 * Text.GapX;
 }
 
 double CalcTextHeight(const TfrxPreparedText& Text, bool HTMLTags) {
