@@ -3,7 +3,7 @@
 // slips, lines and totals in the engine's own shell (sqlite3, psql), in alternating rounds, best of
 // each. Prints the ratio at 1,000 and 10,000 employees and the growth from one to the other; the
 // goals are a ratio of at most 3 and a growth of at most 11.
-//   bench_payslip_run [SQLite|PG] [rounds=5]
+//   bench_payslip_run [SQLite|PG] [rounds=5] [employees=1000] [employees=10000]
 // PG takes its server from VELKOR_PG_CONNINFO, else from tests/support/pg-server started on the
 // build folder's "pg" folder.
 #include "platform/com/ComInit.h"
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     CoInitialize();
     double ratios[2] = {}, ours[2] = {};
-    const int sizes[2] = {1000, 10000};
+    const int sizes[2] = {argc > 3 ? std::atoi(argv[3]) : 1000, argc > 4 ? std::atoi(argv[4]) : 10000};
     for (int i = 0; i < 2; ++i) {
         TBench bench(driver, sizes[i]);
         const TTimes t = bench.Best(rounds);
@@ -167,8 +167,9 @@ int main(int argc, char** argv) {
                     t.Ours, t.Peer, ratios[i], rounds);
         std::fflush(stdout);
     }
-    std::printf("growth 1,000 -> 10,000 employees: %.2f (goal: at most 11)\n", ours[1] / ours[0]);
-    std::printf("ratio: %.2f at 1,000, %.2f at 10,000 employees (goal: at most 3)\n", ratios[0], ratios[1]);
+    std::printf("growth %d -> %d employees: %.2f (goal: at most %.1f)\n", sizes[0], sizes[1], ours[1] / ours[0],
+                1.1 * sizes[1] / sizes[0]);
+    std::printf("ratio: %.2f at %d, %.2f at %d employees (goal: at most 3)\n", ratios[0], sizes[0], ratios[1], sizes[1]);
     CoUninitialize();
     return 0;
 }

@@ -336,6 +336,7 @@ void TfrxEngine::StartPage() {
 void TfrxEngine::EndPage() {
     if (FPageFooter)
         ShowFixedBand(FPageFooter, FBodyBottom);
+    FPage->Objects.shrink_to_fit();  // a long report keeps thousands of finished pages
 }
 
 void TfrxEngine::NewPage() {
