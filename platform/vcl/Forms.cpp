@@ -26,6 +26,7 @@ const bool Registered = RegisterClasses<TForm, TDataModule, TScrollBox>();
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner, new QWidget), FClient(new QWidget(Widget())) {
     TControl::SetVisible(false);
+    FClient->setObjectName(u"FormClient"_s);
     SetBounds(0, 0, 320, 240);
     ColorChanged();
     RegisterEvent(u"OnCreate"_s, OnCreate);

@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 namespace screen_check {
 
 // Widgets built inside one Qt widget (a grid's scroll bars, a combo's editor) are its own business.
@@ -187,6 +189,14 @@ inline QStringList BlankButtons(QWidget* Root) {
 inline QStringList Faults(QWidget* Window, const QStringList& Stacked = {}) {
     return ClippedCaptions(Window) + Overlaps(Window, Stacked) + ClippedControls(Window) + CoveredButtons(Window)
            + BlankButtons(Window);
+}
+
+// Pictures the window as Name.png in Folder and expects no fault. Stacked: the pairs "A/B" the
+// resource lays over one another on purpose ("A/*": A under all).
+inline void ExpectClean(QWidget* Window, const QString& Folder, const QString& Name, const QStringList& Stacked = {}) {
+    EXPECT_FALSE(Picture(Window, Folder, Name).isEmpty()) << Name.toStdString();
+    const QStringList faults = Faults(Window, Stacked);
+    EXPECT_TRUE(faults.isEmpty()) << Name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
 }
 
 }  // namespace screen_check

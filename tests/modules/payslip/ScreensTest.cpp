@@ -16,13 +16,8 @@ namespace {
 
 class Screens : public MainForm {
 protected:
-    // Stacked: the pairs "A/B" the resource lays over one another on purpose ("A/*": A under all).
     static void Check(vcl::TCustomForm* Form, const QString& Name, const QStringList& Stacked = {}) {
-        QWidget* window = Form->Widget();
-        const QString png = screen_check::Picture(window, QStringLiteral(VELKOR_TEST_BINARY_DIR), Name);
-        EXPECT_FALSE(png.isEmpty()) << Name.toStdString();
-        const QStringList faults = screen_check::Faults(window, Stacked);
-        EXPECT_TRUE(faults.isEmpty()) << Name.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+        screen_check::ExpectClean(Form->Widget(), QStringLiteral(VELKOR_TEST_BINARY_DIR), Name, Stacked);
     }
 
     // Opens a modal window as the clerk does and checks it while it is up.

@@ -3,6 +3,7 @@
 #include "platform/vcl/Forms.h"
 #include "ReportTestSupport.h"
 #include "SlipReport.h"
+#include "tests/support/ScreenCheck.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -178,4 +179,25 @@ TEST(SampleSlip, PreviewClosesByItsCloseBoxAndByEscape) {
         EXPECT_FALSE(shown->isVisible());
         EXPECT_EQ(host->Report()->PreviewForm(), nullptr);
     }
+}
+
+// The preview window as the clerk sees it, with its outline open (the form's empty client area
+// lies under the preview).
+TEST(SampleSlip, PreviewScreen) {
+    auto host = ReadSlipHost(QStringLiteral(VELKOR_SOURCE_DIR), 3);
+    TScriptedDialogsScope dialogs;
+    bool shown = false;
+    dialogs->Answer([&](const TDialogCall& Call) {
+        auto* window = static_cast<TForm*>(Call.Subject);
+        shown = true;
+        auto* preview = window->Widget()->findChild<TfrxPreviewForm*>();
+        preview->SetOutlineVisible(true);
+        screen_check::Picture(window->Widget(), QStringLiteral(VELKOR_TEST_BINARY_DIR), u"Preview"_s);
+        preview->ZoomToWholePage();  // the whole page in view: nothing cut off
+        screen_check::ExpectClean(window->Widget(), QStringLiteral(VELKOR_TEST_BINARY_DIR), u"Preview"_s,
+                                  {u"FormClient/*"_s});
+        return int(mrOk);
+    });
+    host->Report()->ShowReport(true);
+    EXPECT_TRUE(shown);
 }
