@@ -15,7 +15,10 @@ using FormScreens = FormaProcesos;
 TEST_P(FormScreens, ProcessFormAndItsVariablesDialog) {
     Start();
     ASSERT_EQ(Mensajes(), "");
-    screen_check::ExpectClean(FForm->Widget(), QStringLiteral(VELKOR_TEST_BINARY_DIR), u"ProcessForm"_s);
+    // The ancestor's own sizes (a 377-pixel scroll box in a 477-pixel form) put the progress panel
+    // over the scroll box's bottom edge; descendants lay the scroll box out for their size.
+    screen_check::ExpectClean(FForm->Widget(), QStringLiteral(VELKOR_TEST_BINARY_DIR), u"ProcessForm"_s,
+                              {u"ScBFrm/Panel3"_s});
     bool shown = false;
     FDialogs->Answer([&](const TDialogCall& Call) {
         if (auto* dialog = qobject_cast<TDlgMarcavar*>(Call.Subject)) {
