@@ -195,9 +195,9 @@ TCustomClientDataSet::TStore TCustomClientDataSet::StoreOf(const TDataPacket& Pa
     return rows.Finish(Packet.Fields());
 }
 
-void TCustomClientDataSet::LoadDataPacket(const QByteArray& Xml) {
+void TCustomClientDataSet::LoadDataPacket(QByteArray Xml) {
     TStoreBuilder rows;
-    const TDataPacket head = ReadDataPacket(Xml, rows);
+    const TDataPacket head = ReadDataPacket(std::move(Xml), rows);
     ReplaceStore(rows.Finish(head.Fields()));
 }
 
