@@ -314,8 +314,9 @@ const TCustomClientDataSet::TIndex& TCustomClientDataSet::IndexOn(const std::vec
         return it->second;
     TIndex index;
     index.reserve(qsizetype(FStore.Records.size()));
+    QByteArray key;  // its room is kept from record to record: only new keys allocate
     for (const auto& r : FStore.Records) {
-        QByteArray key;
+        key.resize(0);
         bool keyed = true;
         for (size_t i = 0; keyed && i < Columns.size(); ++i)
             keyed = AppendKey(key, r->Values[size_t(Columns[i])], FStore.Fields[size_t(Columns[i])].DataType, CaseInsensitive);
