@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+class TVNavegador;
 
 // The session of the loaded module with the application server. The values are process-wide:
 // the load export writes the host's hand-over, the process form's start-up and the login answer
@@ -188,6 +189,9 @@ public:
 
     void PgnVerificarPermisos();
     void PEjePerm();
+    // After the form has written the selection's base SQL: the host's pending filter is applied
+    // under the company, or else the company's condition is written into the closed dataset.
+    void PrepararSeleccion();
     void BeforePostMaestro(vcl::TDataSet* DataSet);
     void CambiarAltura(int Alto);
     void CambiarTamano(int Alto, int Ancho);
@@ -239,6 +243,9 @@ public slots:  // published handlers, bound by name from resources
 private:
     void ObtenerIPs();
     void EstilizarComponentes();
+    void EstilizarNavegador(TVNavegador* Navegador);
+    // The status panel shows the control's hint while the mouse is over it.
+    void AsignarHover(vcl::TControl* Control);
     void InicializarParametros();
     void AsignarEventosAplicacion();
     int Login(vcl::Variant& DataOut);
@@ -250,12 +257,15 @@ private:
     void SeleccionarEmpresa();
     void AsignarFormatoFecha(const QString& Formato);
     void IniciarSeleccion();
+    void AplicarFiltroPendiente();
     void CargarCursorAyuda();
     void ActualizarIconoNotas();
     void ColorearPie();
     void CargarVariablesProceso();
     void InicializarLenguaje();
     void RestaurarPie();
+    // The form and every data grid it owns.
+    void HabilitarConGrillas(bool Value);
     void ExportarDatos(int Tipo);
     void ExportarTexto(vcl::TDataSet* DataSet);
     bool CampoExportable(const vcl::TField* Field) const;
