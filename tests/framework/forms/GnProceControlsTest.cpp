@@ -145,7 +145,7 @@ TEST_P(ControlesProceso, PresetConditionOpensTheFirstSelection) {
         EXPECT_EQ(d->CommandText().toStdString(),
                   (marco ? base + u" WHERE COD_EMPR = 1 AND COD_EMPL IS NOT NULL\r\n"_s : base).toStdString());
         EXPECT_EQ(d->Active(), marco) << marco;
-        EXPECT_EQ(gBoFiltroPendiente, !marco) << marco;
+        EXPECT_FALSE(gBoFiltroPendiente) << marco << ": cleared even where it cannot apply";
         FForma.reset();
     }
 }
