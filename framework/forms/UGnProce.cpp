@@ -231,11 +231,9 @@ void TFrmFormaProcesos::FormCreate(QObject*) {
     CargarCursorAyuda();
     ActualizarIconoNotas();
     gInSessionID = Elemento(DataOut, 12).AsInteger();
-    if (TieneElemento(DataOut, 14)) {
-        gSmCantHilos = qint16(DataOut[14].AsInteger());
-        if (gSmCantHilos == 0)
-            gSmCantHilos = 1;
-    }
+    gSmCantHilos = TieneElemento(DataOut, 14) ? qint16(DataOut[14].AsInteger()) : qint16(0);
+    if (gSmCantHilos == 0)
+        gSmCantHilos = 1;
 }
 
 void TFrmFormaProcesos::ObtenerIPs() {
@@ -533,12 +531,26 @@ void TFrmFormaProcesos::IniciarSeleccion() {
     if (cmbEmpresa->OnChange)
         cmbEmpresa->OnChange(cmbEmpresa);
     auto* dataSet = qobject_cast<SClientDataSet*>(VSDBQbe1->DataSet());
-    if (gBoFiltroPendiente && dataSet) {
-        const QString empresa = VSDBQbe1->Tag() != 0 ? u" AND COD_EMPR = "_s : u" WHERE COD_EMPR = "_s;
-        dataSet->SetCommandText(dataSet->CommandText() + empresa + gStCodiEmpr + gStFiltroInicial);
-        dataSet->Open();
+    if (!dataSet)
         gBoFiltroPendiente = false;
+    // A form that writes its selection's SQL later gets the filter then (PrepararSeleccion).
+    else if (gBoFiltroPendiente && !Trim(dataSet->CommandText()).isEmpty())
+        AplicarFiltroPendiente();
+}
+
+void TFrmFormaProcesos::AplicarFiltroPendiente() {
+    gBoFiltroPendiente = false;
+    VSDBQbe1->FCodEmpr = gStCodiEmpr;
+    VSDBQbe1->Vquery(u" "_s + Trim(gStFiltroInicial));
+}
+
+void TFrmFormaProcesos::PrepararSeleccion() {
+    if (gBoFiltroPendiente) {
+        AplicarFiltroPendiente();
+        return;
     }
+    VSDBQbe1->FCodEmpr = gStCodiEmpr;
+    VSDBQbe1->AsignarConsulta(QString());
 }
 
 void TFrmFormaProcesos::CargarCursorAyuda() {

@@ -7,6 +7,7 @@
 #include "modules/payslip/UMoneda.h"
 #include "modules/payslip/UNmMsjInst.h"
 #include "modules/payslip/UNmVolan.h"
+#include "platform/rtl/Libraries.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 
@@ -97,6 +98,12 @@ void Liberar(T*& Referencia) {
 }
 
 void DescargarModulo() {
+    // A run under way keeps everything it uses until its worker has ended and its clean-up ran;
+    // its handler then returns through this library's code after the host has freed it.
+    if (FrmNmRDesp && FrmNmRDesp->EnCorrida()) {
+        vcl::KeepLibraryLoaded(reinterpret_cast<const void*>(&DescargarModulo));
+        vcl::CallGuarded(nullptr, [] { FrmNmRDesp->EsperarCorrida(); });
+    }
     LiberarEstado();  // it points at the main form's gauge and labels
     Liberar(FrmMoneda);
     Liberar(FrmNmMsjInst);

@@ -1,13 +1,18 @@
 // The module library as the host uses it: loaded with dlopen, called through its C entry points.
 #include "framework/data/UEstProc.h"
 #include "framework/forms/UGnProce.h"
+#include "modules/payslip/UNmVolan.h"
 #include "platform/rtl/WideStrings.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "suite/host/HostSettings.h"
+#include "suite/host/HostWindow.h"
 #include "suite/libs/VMaParams/VMaParams.h"
 #include "tests/support/AppServerFixture.h"
 #include "tests/support/ModuleMainForm.h"
 
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -306,3 +311,37 @@ TEST_P(ModuleBoundary, ABadSizeTextIsShownAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ModuleBoundary, ::testing::Values("SQLite"));
+
+TEST_P(ModuleBoundary, ClosingTheHostDuringARunWaitsForItsWorkerAndItsCleanUp) {
+    THostWindow host(THostSettings::Read({u"velkor-host"_s, u"--module"_s, QStringLiteral(VELKOR_MODULE)}));
+    host.show();
+    ASSERT_TRUE(host.LoadModule());
+    auto* form = qobject_cast<TFrmNmRDesp*>(ModuleMainForm());
+    ASSERT_NE(form, nullptr);
+    const auto pulsar = [](const TControl* C) {
+        QTest::mouseClick(C->Widget(), Qt::LeftButton, {}, C->Widget()->rect().center());
+    };
+    form->RdGrpTablas->SetItemIndex(0);
+    pulsar(form->BtnDatos);
+    ASSERT_TRUE(form->BitBtnAcepta->Enabled());
+
+    // Once the information message is answered the clerk closes the host.
+    bool cerrado = false;
+    Dialogs->Answer([&](const TDialogCall&) {
+        QTimer::singleShot(0, [&] {
+            host.close();
+            cerrado = true;
+        });
+        return int(mrOk);
+    });
+    pulsar(form->BitBtnAcepta);
+    ASSERT_TRUE(cerrado);
+    EXPECT_FALSE(host.isVisible());
+    EXPECT_EQ(ModuleMainForm(), nullptr);
+    EXPECT_EQ(host.ModuleForm(), nullptr);
+    EXPECT_EQ(EstadoProceso(), nullptr);
+    EXPECT_EQ(FSql->Query(u"SELECT COUNT(*) FROM GN_RGPRO WHERE RMT_IPRO = :S"_s, {{u"S"_s, gInSessionID}})
+                  .Rows[0][0].AsInteger(), 0)
+        << "the run's clean-up ran";
+    ASSERT_EQ(Dialogs->Calls().size(), 1);  // neither the closing message nor the report
+}
