@@ -26,11 +26,5 @@ private:
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) HRESULT CreateAnswerServer(IDispatch** Server) {
-    try {
-        *Server = new TAnswerServer;
-        return S_OK;
-    } catch (...) {
-        *Server = nullptr;
-        return E_FAIL;
-    }
+    return CreateServerObject<TAnswerServer>(Server);
 }
