@@ -7,8 +7,8 @@
 
 // Namespaces of the translation service's messages; they must equal the service's.
 inline constexpr char16_t SIdrelNS[] = u"urn:velkor:idrel/";
-inline constexpr char16_t SIdrelArraysNS[] = u"urn:velkor:idrel:arrays";
-inline constexpr char16_t SIdrelCommonNS[] = u"urn:velkor:idrel:common";
+inline constexpr char16_t SIdrelArraysNS[] = u"http://schemas.microsoft.com/2003/10/Serialization/Arrays";
+inline constexpr char16_t SIdrelCommonNS[] = u"http://schemas.datacontract.org/2004/07/Marisel.Idrel.Common";
 
 using ArrayOfanyType = vcl::TVariantDynArray;
 

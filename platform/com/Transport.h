@@ -14,6 +14,18 @@ extern "C" {
 using TComServerFactory = HRESULT (*)(IDispatch** Server);
 }
 
+// A factory's body for a server class made without arguments.
+template <class T>
+HRESULT CreateServerObject(IDispatch** Server) noexcept {
+    try {
+        *Server = new T;
+        return S_OK;
+    } catch (...) {
+        *Server = nullptr;
+        return E_FAIL;
+    }
+}
+
 // How a client reaches the server of a registered class.
 class TComTransport {
 public:

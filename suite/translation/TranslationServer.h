@@ -7,8 +7,8 @@
 
 // Namespaces of the service's messages.
 inline constexpr char16_t STranslationNS[] = u"urn:velkor:idrel/";
-inline constexpr char16_t STranslationArraysNS[] = u"urn:velkor:idrel:arrays";
-inline constexpr char16_t STranslationCommonNS[] = u"urn:velkor:idrel:common";
+inline constexpr char16_t STranslationArraysNS[] = u"http://schemas.microsoft.com/2003/10/Serialization/Arrays";
+inline constexpr char16_t STranslationCommonNS[] = u"http://schemas.datacontract.org/2004/07/Marisel.Idrel.Common";
 
 // The translation web service: SOAP 1.1 over HTTP on the endpoint "/SVWsIdrel.svc/soap", its
 // service description at "/SVWsIdrel.svc?wsdl". Requests run on the server's own threads.

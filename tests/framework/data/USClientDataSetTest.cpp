@@ -205,6 +205,25 @@ TEST_P(NotesDataSet, DefaultHandlerAsksInTheUpdateErrorDialog) {
     }
 }
 
+// A dataset as constructed asks in the "Update Error" dialog: no handler of the test's own.
+TEST_P(NotesDataSet, ConstructorInstallsTheUpdateErrorDialog) {
+    StoreNoteBehindItsBack(1);
+    TScriptedDialogsScope dialogs;
+    int preguntas = 0;
+    dialogs->Answer([&](const TDialogCall& Call) {
+        ++preguntas;
+        EXPECT_EQ(Call.Caption, u"Update Error"_s);
+        if (auto* form = qobject_cast<TReconcileErrorForm*>(Call.Subject))
+            form->Actions()->SetItemIndex(raCancel);
+        return int(mrOk);
+    });
+    AppendNote(1);
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_EQ(Notes->State(), dsBrowse);  // a cancelled change is not edited again
+    EXPECT_EQ(Notes->ChangeCount(), 0);
+    EXPECT_EQ(StoredNotes(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, NotesDataSet, ::testing::Values("SQLite", "PG"));
 
 }  // namespace

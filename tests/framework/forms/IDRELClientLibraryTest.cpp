@@ -3,6 +3,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "tests/framework/forms/TranslationPeers.h"
 
+#include <QHash>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace vcl;
@@ -84,6 +86,79 @@ TEST_F(ClienteTraduccion, ArraysInAndOut) {
     EXPECT_EQ(client.Traducir(VarArrayOf({2}), out, error), 1);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(VarIsEmpty(out));
+}
+
+// The request's elements in document order with their namespaces, their attributes (a QName
+// value with its namespace as well) and their texts: what a peer reads, whatever the prefixes.
+QStringList Shape(const std::string& Body) {
+    QXmlStreamReader r(QByteArray::fromStdString(Body));
+    QList<QHash<QString, QString>> scopes{{}};
+    const auto uri = [&](const QString& Prefix) {
+        for (qsizetype i = scopes.size() - 1; i >= 0; --i)
+            if (scopes[i].contains(Prefix)) return scopes[i].value(Prefix);
+        return u"?"_s;
+    };
+    QStringList shape;
+    while (r.readNext() != QXmlStreamReader::Invalid && !r.atEnd()) {
+        if (r.isStartElement()) {
+            QHash<QString, QString> scope;
+            for (const QXmlStreamNamespaceDeclaration& d : r.namespaceDeclarations())
+                scope.insert(d.prefix().toString(), d.namespaceUri().toString());
+            scopes.append(scope);
+            QString line = u"{"_s + r.namespaceUri().toString() + u"}"_s + r.name().toString();
+            for (const QXmlStreamAttribute& a : r.attributes()) {
+                QString value = a.value().toString();
+                if (const qsizetype colon = value.indexOf(u':'); a.name() == u"type"_s && colon > 0)
+                    value = u"{"_s + uri(value.left(colon)) + u"}"_s + value.mid(colon + 1);
+                line += u" @{"_s + a.namespaceUri().toString() + u"}"_s + a.name().toString() + u"="_s + value;
+            }
+            shape << line;
+        } else if (r.isEndElement()) {
+            scopes.removeLast();
+            shape << u"end"_s;
+        } else if (r.isCharacters() && !r.isWhitespace()) {
+            shape << u"text "_s + r.text().toString();
+        }
+    }
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+    return shape;
+}
+
+// The requests as the translation service reads them.
+TEST(ClienteTraduccionPedido, ElementsNamespacesAndHeaders) {
+    const QString envelope = u"{http://schemas.xmlsoap.org/soap/envelope/}"_s, target = u"{urn:velkor:idrel/}"_s;
+    const QString arrays = u"{http://schemas.microsoft.com/2003/10/Serialization/Arrays}"_s;
+    const QString xsd = u"{http://www.w3.org/2001/XMLSchema}"_s;
+    const QString xsiType = u" @{http://www.w3.org/2001/XMLSchema-instance}type="_s;
+    FaultService service;
+    TIDRELClientObject client;
+    client.SetURL(service.URL());
+    Variant out;
+    QString error;
+    const struct {
+        const char* operation;
+        std::function<int()> call;
+        QStringList body;
+    } cases[] = {
+        {"GetEspecificactionByLenguage",
+         [&] { return client.Especificacion(VarArrayOf({short(2), u"VNmVolan"_s}), out, error); },
+         {envelope + u"Envelope"_s, envelope + u"Body"_s, target + u"GetEspecificactionByLenguage"_s,
+          target + u"LangId"_s, u"text 2"_s, u"end"_s, target + u"ProgramId"_s, u"text VNmVolan"_s, u"end"_s, u"end"_s,
+          u"end"_s, u"end"_s}},
+        {"Translate",
+         [&] { return client.Traducir(VarArrayOf({7, u"Datos"_s}), out, error); },
+         {envelope + u"Envelope"_s, envelope + u"Body"_s, target + u"Translate"_s, target + u"pDataIN"_s,
+          arrays + u"anyType"_s + xsiType + xsd + u"int"_s, u"text 7"_s, u"end"_s,
+          arrays + u"anyType"_s + xsiType + xsd + u"string"_s, u"text Datos"_s, u"end"_s, u"end"_s, u"end"_s,
+          u"end"_s, u"end"_s}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.call(), 1) << c.operation;  // the service answers with a fault
+        const TSentRequest sent = service.LastRequest();
+        EXPECT_EQ(Shape(sent.Body).join(u'\n').toStdString(), c.body.join(u'\n').toStdString()) << c.operation;
+        EXPECT_EQ(sent.SOAPAction, "\"urn:velkor:idrel/IVWsIdrel/" + std::string(c.operation) + "\"") << c.operation;
+        EXPECT_EQ(sent.ContentType, "text/xml; charset=\"utf-8\"") << c.operation;
+    }
 }
 
 }  // namespace

@@ -7,16 +7,30 @@
 #include <QString>
 #include <httplib.h>
 #include <chrono>
+#include <mutex>
+#include <string>
 #include <thread>
 
 inline QString Endpoint(int Port) {
     return QStringLiteral("http://127.0.0.1:%1/SVWsIdrel.svc/soap").arg(Port);
 }
 
+// What a client sent: the body and the two headers a SOAP 1.1 call carries.
+struct TSentRequest {
+    std::string Body;
+    std::string SOAPAction;
+    std::string ContentType;
+};
+
+// Answers every call with a SOAP fault; keeps the last request.
 class FaultService {
 public:
     FaultService() {
-        FServer.Post(".*", [](const httplib::Request&, httplib::Response& Answer) {
+        FServer.Post(".*", [this](const httplib::Request& Request, httplib::Response& Answer) {
+            {
+                const std::lock_guard lock(FMutex);
+                FLast = {Request.body, Request.get_header_value("SOAPAction"), Request.get_header_value("Content-Type")};
+            }
             vcl::TSOAPEnvelopeWriter writer;
             writer.WriteFault(QStringLiteral("s:Server"), QStringLiteral("Servicio en mantenimiento"));
             Answer.status = 500;
@@ -32,8 +46,14 @@ public:
         FThread.join();
     }
     QString URL() const { return Endpoint(FPort); }
+    TSentRequest LastRequest() {
+        const std::lock_guard lock(FMutex);
+        return FLast;
+    }
 
 private:
+    std::mutex FMutex;
+    TSentRequest FLast;
     httplib::Server FServer;
     int FPort = 0;
     std::thread FThread;

@@ -36,11 +36,5 @@ private:
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) HRESULT CreateTestServer(IDispatch** Server) {
-    try {
-        *Server = new TTestServer;
-        return S_OK;
-    } catch (...) {
-        *Server = nullptr;
-        return E_FAIL;
-    }
+    return CreateServerObject<TTestServer>(Server);
 }
