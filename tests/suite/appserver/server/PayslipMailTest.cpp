@@ -1,7 +1,6 @@
 #include "tests/platform/mail/SmtpPeer.h"
 #include "tests/support/AppServerFixture.h"
 
-#include "platform/com/ComInit.h"
 #include "platform/db/DataPacketReader.h"
 #include "platform/report/DisplayFormat.h"
 
@@ -239,21 +238,12 @@ TEST_P(AppServerMail, ProgressCountsTheMailedSlips) {
     const int slips = int(Expected().size());
     std::atomic<bool> done{false};
     QString failure;
-    std::thread worker([&] {
-        CoInitialize();
-        try {
-            TDCOMConnection connection(nullptr);
-            connection.SetServerGUID(QString::fromLatin1(AppServerClassID));
-            Variant out, msg;
-            Login(connection, u""_s, u"NOMINA"_s, u"C"_s, 1, out, msg, true);
+    std::thread worker = StartWorker(
+        [&](TDCOMConnection& connection) {
             QString message;
             Procesar(connection, session, 0, message);
-        } catch (const Exception& E) {
-            failure = E.Message();
-        }
-        CoUninitialize();
-        done = true;
-    });
+        },
+        done, failure);
     // The statistics page polls the registry meanwhile.
     QSet<int> mailedCounts;
     const TSqlParams keys{{u"S"_s, session}};
