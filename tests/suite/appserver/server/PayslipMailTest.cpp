@@ -59,11 +59,12 @@ protected:
                    {{u"M"_s, Sender}, {u"P"_s, SenderPassword}});
     }
 
-    // The SMTP peer for company 1's mail settings, its CA trusted by the server.
-    void PointAt(const SmtpPeer& Peer, const QString& Sasl = u"N"_s) {
-        FSql->Exec(u"UPDATE GN_EMPRE SET SER_CORR = '127.0.0.1', PUE_RTOC = :PORT, USA_ETLS = :SASL, USA_GMAI = 'N', "
+    // The SMTP peer for company 1's mail settings, its CA trusted by the server. Sasl "S" logs
+    // in by SASL, and NoLogin "S" with it not at all.
+    void PointAt(const SmtpPeer& Peer, const QString& Sasl = u"N"_s, const QString& NoLogin = u"N"_s) {
+        FSql->Exec(u"UPDATE GN_EMPRE SET SER_CORR = '127.0.0.1', PUE_RTOC = :PORT, USA_ETLS = :SASL, USA_GMAI = :NONE, "
                    "VER_TLSS = 0 WHERE COD_EMPR = 1"_s,
-                   {{u"PORT"_s, Peer.Port()}, {u"SASL"_s, Sasl}});
+                   {{u"PORT"_s, Peer.Port()}, {u"SASL"_s, Sasl}, {u"NONE"_s, NoLogin}});
         FCa.emplace("VELKOR_APPSERVER_MAIL_CA", Peer.CaFile().toUtf8());
     }
 
@@ -232,8 +233,8 @@ TEST_P(AppServerMail, AServerWithoutStartTlsGetsNothing) {
 }
 
 TEST_P(AppServerMail, ProgressCountsTheMailedSlips) {
-    SmtpPeer peer = Peer({u"--delay"_s, u"0.15"_s});
-    PointAt(peer);
+    SmtpPeer peer({u"--delay"_s, u"0.15"_s});  // no login, as the demo's mail settings
+    PointAt(peer, u"S"_s, u"S"_s);
     const int session = LoginClerk(FConnection);
     const int slips = int(Expected().size());
     std::atomic<bool> done{false};
