@@ -242,7 +242,7 @@ TEST_P(AppServerMail, ProgressCountsTheMailedSlips) {
     std::thread worker = StartWorker(
         [&](TDCOMConnection& connection) {
             QString message;
-            Procesar(connection, session, 0, message);
+            Procesar(connection, session, 1, message);  // the PDFs drawn off the GUI thread, as in the host
         },
         done, failure);
     // The statistics page polls the registry meanwhile.
@@ -259,6 +259,8 @@ TEST_P(AppServerMail, ProgressCountsTheMailedSlips) {
     }
     worker.join();
     EXPECT_EQ(failure, u""_s);
+    EXPECT_EQ(peer.Received(), slips);
+    EXPECT_FALSE(peer.Summary(slips)[u"attachments"_s].toArray().isEmpty());
     EXPECT_GE(mailedCounts.size(), 2) << "the mailing showed its progress";
     for (int count : mailedCounts) EXPECT_TRUE(count >= 1 && count <= slips) << count;
     // At the end the row counts the employees again, as the closing message reads it.
