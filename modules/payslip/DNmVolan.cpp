@@ -119,13 +119,6 @@ TConsultaValor ConsultaValor(const QString& pStCampos, const QString& pStTabla, 
     return c;
 }
 
-// The filter's text of a number: the shortest decimal form, with a point.
-QString FilterNumber(double Value) {
-    TFormatSettings settings = FormatSettings();
-    settings.DecimalSeparator = u'.';
-    return FloatToStr(Value, settings);
-}
-
 }  // namespace
 
 TDtmNmRDesp::TDtmNmRDesp(TComponent* AOwner) : TDataModule(AOwner) {}
@@ -212,10 +205,7 @@ void TDtmNmRDesp::QryNmContrCalcFields(TDataSet* DataSet) {
 }
 
 void TDtmNmRDesp::TblDatosAfterScroll(TDataSet* DataSet) {
-    TblConceptos->SetFilter(u"EMPRESA = "_s + CompanyText() + u" AND "_s + u"EMPLEADO = "_s +
-                            FilterNumber(DataSet->FieldByName(u"COD_EMPL"_s)->AsFloat()) + u" AND "_s +
-                            u"CONTRATO = "_s + QuotedStr(DataSet->FieldByName(u"NRO_CONT"_s)->AsString()));
-    TblConceptos->SetFiltered(true);
+    TSlipScript::FiltrarConceptos(*TblConceptos, CompanyText(), *DataSet);
 }
 
 void TDtmNmRDesp::frxDesprendibleGetValue(const QString& VarName, Variant& Value) {

@@ -20,7 +20,21 @@ double ValorConcepto(TfrxReport& Report, const QString& Campo) {
     return VarIsNull(v) ? 0 : v.AsDouble();
 }
 
+// The filter's text of a number: the shortest decimal form, with a point.
+QString FilterNumber(double Value) {
+    TFormatSettings settings = FormatSettings();
+    settings.DecimalSeparator = u'.';
+    return FloatToStr(Value, settings);
+}
+
 }  // namespace
+
+void TSlipScript::FiltrarConceptos(TClientDataSet& Conceptos, const QString& Empresa, TDataSet& Datos) {
+    Conceptos.SetFilter(u"EMPRESA = "_s + Empresa + u" AND "_s + u"EMPLEADO = "_s +
+                        FilterNumber(Datos.FieldByName(u"COD_EMPL"_s)->AsFloat()) + u" AND "_s + u"CONTRATO = "_s +
+                        QuotedStr(Datos.FieldByName(u"NRO_CONT"_s)->AsString()));
+    Conceptos.SetFiltered(true);
+}
 
 QString TSlipScript::Periodo(TDateTime Inicial, TDateTime Final) {
     return u"De "_s + FormatDateTime(u"dd/mmm/yyyy"_s, Inicial) + u" al "_s + FormatDateTime(u"dd/mmm/yyyy"_s, Final);

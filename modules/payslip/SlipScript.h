@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/ClientDataSet.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/Types.h"
 
@@ -11,6 +12,10 @@ public:
     void MasterData1OnBeforePrint(vcl::TfrxReport& Report);
     void DetailData1OnBeforePrint(vcl::TfrxReport& Report);
     void GroupFooter1OnBeforePrint(vcl::TfrxReport& Report);
+
+    // Filters the concepts to the employee and contract of the current row of Datos, in the
+    // company Empresa (its code as text).
+    static void FiltrarConceptos(vcl::TClientDataSet& Conceptos, const QString& Empresa, vcl::TDataSet& Datos);
 
     // The period as the slip prints it (gStFecha): "De dd/mmm/yyyy al dd/mmm/yyyy".
     static QString Periodo(vcl::TDateTime Inicial, vcl::TDateTime Final);

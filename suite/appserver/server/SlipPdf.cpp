@@ -15,8 +15,7 @@ namespace {
 const QString TemplateResource = u":/modules/payslip/DNmVolan.vfm"_s;
 
 // The slip's part of the module's data module: the two result datasets, their report adapters,
-// the PDF settings and the template. Each PDF holds one employee, so the employees' dataset does
-// not filter the concepts on scroll.
+// the PDF settings and the template.
 TResourceObject SlipTree() {
     static const QSet<QString> kept{u"TblDatos"_s,    u"TblConceptos"_s,  u"frxDBDatos"_s,
                                     u"frxDBConceptos"_s, u"frxPDFExport1"_s, u"frxDesprendible"_s};
@@ -27,8 +26,7 @@ TResourceObject SlipTree() {
     for (const TResourceObject& child : module.Children) {
         if (!kept.contains(child.Name))
             continue;
-        TResourceObject& copy = tree.Children.emplace_back(child);
-        std::erase_if(copy.Properties, [](const TResourceProperty& P) { return P.Name == u"AfterScroll"_s; });
+        tree.Children.push_back(child);
     }
     return tree;
 }
@@ -49,6 +47,12 @@ void TSlipPdf::Write(const TDataPacket& Datos, const TDataPacket& Conceptos, con
     TfrxPDFSettings settings = *frxPDFExport1;
     settings.ShowProgress = false;
     settings.Export(frxDesprendible->PreparedPages(), FileName);
+}
+
+void TSlipPdf::TblDatosAfterScroll(TDataSet* DataSet) {
+    if (DataSet->IsEmpty())  // while the packets are being loaded
+        return;
+    TSlipScript::FiltrarConceptos(*TblConceptos, DataSet->FieldByName(u"COD_EMPR"_s)->AsString(), *DataSet);
 }
 
 void TSlipPdf::frxDesprendibleGetValue(const QString& VarName, Variant& Value) {

@@ -6,7 +6,7 @@
 #include "platform/report/PDFExport.h"
 #include "platform/report/Report.h"
 
-// The pay slip of one employee as a PDF, drawn from the module's own slip template and script,
+// Pay slips as a PDF, drawn from the module's own slip template and script,
 // so a mailed slip looks as the preview shows it. Made once per run; Write may be called for
 // each slip. Needs a GUI application (the fonts); the thread that makes it must use it.
 class TSlipPdf : public vcl::TComponent {
@@ -20,8 +20,8 @@ public:
     // Raises when the template cannot be read or no GUI application runs.
     TSlipPdf(bool NoSalary, const QString& Period);
 
-    // Writes the slip whose employee row and concept rows the packets hold (in the run's
-    // result layouts) to FileName.
+    // Writes the slips of the packets (the run's result layouts: employee rows and their concept
+    // rows) to FileName.
     void Write(const vcl::TDataPacket& Datos, const vcl::TDataPacket& Conceptos, const QString& FileName);
 
     vcl::TClientDataSet* TblDatos = nullptr;
@@ -30,6 +30,7 @@ public:
     vcl::TfrxPDFExport* frxPDFExport1 = nullptr;
 
 public slots:  // handlers the template binds by name
+    void TblDatosAfterScroll(vcl::TDataSet* DataSet);
     void frxDesprendibleGetValue(const QString& VarName, vcl::Variant& Value);
     void Page1OnBeforePrint(QObject* Sender);
     void MasterData1OnBeforePrint(QObject* Sender);

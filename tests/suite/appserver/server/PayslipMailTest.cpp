@@ -133,7 +133,7 @@ TEST_P(AppServerMail, HtmlSlipsReachEachEmployeeOnOneSession) {
     QString message;
     Procesar(FConnection, session, 0, message);
 
-    ASSERT_EQ(peer.Received(), int(expected.size()));
+    ASSERT_EQ(peer.Received(), int(expected.size())) << LogLines(session).join(u"#"_s).replace(u"\r"_s, u"~"_s).toStdString();
     QSet<int> sessions;
     for (int i = 0; i < int(expected.size()); ++i) {
         const TExpected& e = expected[i];
@@ -167,7 +167,7 @@ TEST_P(AppServerMail, PdfSlipsHoldTheNameAndTheNet) {
     QString message;
     Procesar(FConnection, session, 1, message, true);
 
-    ASSERT_EQ(peer.Received(), int(expected.size()));
+    ASSERT_EQ(peer.Received(), int(expected.size())) << LogLines(session).join(u"#"_s).replace(u"\r"_s, u"~"_s).toStdString();
     QTemporaryDir folder;
     for (int i = 0; i < int(expected.size()); ++i) {
         const TExpected& e = expected[i];
