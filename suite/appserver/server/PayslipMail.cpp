@@ -10,6 +10,7 @@
 #include "suite/appserver/server/ServerSettings.h"
 #include "suite/appserver/server/SlipPdf.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -316,9 +317,12 @@ private:
             FPdf = std::make_unique<TSlipPdf>(P.NoSalary, TSlipScript::Periodo(P.Start, P.End));
         if (!FFolder.isValid())
             throw Exception(u"No se pudo crear la carpeta temporal de los desprendibles."_s);
-        const QString path = FFolder.filePath(u"desprendible.pdf"_s);
-        FPdf->Write(Text.EmployeeRow(), Text.ConceptRows(), path);
-        return path;
+        // A scratch file, rewritten for each slip; it needs no syncing to disk.
+        QFile file(FFolder.filePath(u"desprendible.pdf"_s));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw EInOutError(u"No se pudo escribir el desprendible en PDF: "_s + file.errorString());
+        FPdf->Write(Text.EmployeeRow(), Text.ConceptRows(), file);
+        return file.fileName();
     }
 
     QString PdfName(const QString& Name) const {

@@ -39,14 +39,14 @@ TSlipPdf::TSlipPdf(bool NoSalary, const QString& Period) : TComponent(nullptr), 
     TResourceReader().ReadRoot(this, {{TemplateResource, SlipTree()}});
 }
 
-void TSlipPdf::Write(const TDataPacket& Datos, const TDataPacket& Conceptos, const QString& FileName) {
+void TSlipPdf::Write(const TDataPacket& Datos, const TDataPacket& Conceptos, QIODevice& Device) {
     TblDatos->SetDataPacket(Datos);
     TblConceptos->SetDataPacket(Conceptos);
     TblDatos->First();
     frxDesprendible->PrepareReport();
     TfrxPDFSettings settings = *frxPDFExport1;
     settings.ShowProgress = false;
-    settings.Export(frxDesprendible->PreparedPages(), FileName);
+    settings.Export(frxDesprendible->PreparedPages(), Device);
 }
 
 void TSlipPdf::TblDatosAfterScroll(TDataSet* DataSet) {

@@ -21,8 +21,8 @@ public:
     TSlipPdf(bool NoSalary, const QString& Period);
 
     // Writes the slips of the packets (the run's result layouts: employee rows and their concept
-    // rows) to FileName.
-    void Write(const vcl::TDataPacket& Datos, const vcl::TDataPacket& Conceptos, const QString& FileName);
+    // rows) to an open device.
+    void Write(const vcl::TDataPacket& Datos, const vcl::TDataPacket& Conceptos, QIODevice& Device);
 
     vcl::TClientDataSet* TblDatos = nullptr;
     vcl::TClientDataSet* TblConceptos = nullptr;
