@@ -200,6 +200,7 @@ private:
     // Writes a line of the database log: cut to the line length where a row starts when Cortar.
     void EscribirLog(const QString& pStLinea, bool Cortar);
     void AgregarAlCache(const QString& pStTexto);
+    QString VaciarLogCache();
     void EscribirLogDirecto(const QString& pStLinea, bool Cortar);
     void AgregarLineaCliente(const QString& pStTexto);
     void ApuntarConsultas(SDatabase* pDataBase, bool ConCache);
@@ -208,6 +209,7 @@ private:
                           const QString& pStMensaje);
 
     bool gBoCacheLogErrores = false;
+    int FInUmbralCache = 0;  // pending rows that make GrabarLog flush the cache
 };
 
 extern TDtmGnLibre* DtmGnLibre;

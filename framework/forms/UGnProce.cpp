@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -827,14 +828,18 @@ int TFrmFormaProcesos::Leer_Consecutivo(quint16 Empresa, quint16 Documento, TDat
         const int maximo = CdsTemporal->FieldByName(u"max_cons"_s)->AsInteger();
         if (maximo != 0 && numero > maximo)
             return -2;
+        FConsecutivoLeido = {Empresa, Documento, ano, mes, numero};
         return numero;
     } catch (const Exception&) {
         return -1;
     }
 }
 
-// The counter is read and advanced without a lock, as the statements are sent one by one.
+// The counter advances only from the number last read for that document and period, in one
+// locking update: a client that read the number before another advanced it gets false and reads
+// again, so no number is handed out twice. A counter without maximum (0) always advances.
 bool TFrmFormaProcesos::Actualizar_Consecutivo(quint16 Empresa, quint16 Documento, TDateTime Fecha) {
+    const TConsecutivoLeido leido = std::exchange(FConsecutivoLeido, {});
     try {
         const QString empresa = QString::number(Empresa);
         CdsTemporal->Close();
@@ -857,15 +862,19 @@ bool TFrmFormaProcesos::Actualizar_Consecutivo(quint16 Empresa, quint16 Document
                               + u"        ano_peri = "_s + QString::number(ano);
         QString sentencia;
         if (periodo == u"A"_s)
-            sentencia = anual + u" and "_s + u"        num_cons <= max_cons  and "_s + u"        mes_peri = 0 "_s;
+            sentencia = anual + u" and "_s + u"        (max_cons = 0 or num_cons <= max_cons)  and "_s
+                        + u"        mes_peri = 0 "_s;
         else if (periodo == u"M"_s)
-            sentencia = anual + u" and "_s + u"        num_cons <= max_cons and "_s + u"        mes_peri = "_s
-                        + QString::number(mes);
+            sentencia = anual + u" and "_s + u"        (max_cons = 0 or num_cons <= max_cons) and "_s
+                        + u"        mes_peri = "_s + QString::number(mes);
         else if (periodo == u"P"_s)
             sentencia = u" update gn_conse  set    num_cons = num_cons + 1  where  cod_empr = "_s + empresa
                         + u" and "_s + u"        cod_cons = "_s + contador;
         else
             return false;
+        const bool mismoPeriodo = periodo == u"P"_s || (leido.Ano == ano && (periodo == u"A"_s || leido.Mes == mes));
+        if (leido.Numero > 0 && leido.Empresa == Empresa && leido.Documento == Documento && mismoPeriodo)
+            sentencia += u" and num_cons = "_s + QString::number(leido.Numero);
         CdsTemporal->Close();
         CdsTemporal->SetCommandText(sentencia);
         CdsTemporal->Execute();

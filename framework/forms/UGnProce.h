@@ -260,4 +260,14 @@ private:
     void ExportarTexto(vcl::TDataSet* DataSet);
     bool CampoExportable(const vcl::TField* Field) const;
     QString TituloForma() const;
+
+    // The number Leer_Consecutivo last answered, for the advance that follows it.
+    struct TConsecutivoLeido {
+        quint16 Empresa = 0;
+        quint16 Documento = 0;
+        quint16 Ano = 0;
+        quint16 Mes = 0;
+        int Numero = 0;
+    };
+    TConsecutivoLeido FConsecutivoLeido;
 };

@@ -99,6 +99,10 @@ THTTPResponse THTTPReqResp::Perform(const QString& Address, const QByteArray* Po
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(Bounded(FConnectTimeout)));
+    // A peer that keeps sending a byte now and then never falls silent: the whole call ends by
+    // the sum of its phases' limits all the same.
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
+                     long(Bounded(FConnectTimeout)) + Bounded(FSendTimeout) + Bounded(FReceiveTimeout));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnWrite);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
@@ -120,7 +124,7 @@ THTTPResponse THTTPReqResp::Perform(const QString& Address, const QByteArray* Po
     }
 
     const CURLcode code = curl_easy_perform(c);
-    if (transfer.TimedOut)
+    if (transfer.TimedOut || (code == CURLE_OPERATION_TIMEDOUT && transfer.Connected))
         throw ESOAPHTTPException(u"The operation timed out: no answer from "_s + Shown(Address));
     if (transfer.TooLarge) throw ESOAPHTTPException(u"The answer of "_s + Shown(Address) + u" is too large"_s);
     if (code == CURLE_OPERATION_TIMEDOUT)

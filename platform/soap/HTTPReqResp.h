@@ -12,7 +12,8 @@ struct THTTPResponse {
 
 // The HTTP transport of the SOAP client (libcurl). Every call is bounded: a time-out of 0 means
 // the default, never an unbounded wait. The receive time-out is the longest silence allowed
-// once the request is sent, the send time-out the longest stall while sending it.
+// once the request is sent, the send time-out the longest stall while sending it; the whole
+// call, however busy the peer, lasts at most the three together.
 class THTTPReqResp {
 public:
     static constexpr int DefaultTimeout = 30000;  // milliseconds

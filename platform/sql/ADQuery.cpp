@@ -205,16 +205,23 @@ int TADQuery::ApplyUpdates(int MaxErrors) {
         changes.push_back(r.get());
     std::sort(changes.begin(), changes.end(), [](const TRow* a, const TRow* b) { return a->Sequence < b->Sequence; });
     int errors = 0;
+    const int current = CurrentPosition();
     for (const TRow* change : changes) {
         try {
             WriteChange(*change);
         } catch (EDatabaseError& E) {
             ++errors;
+            // The handler sees the failed record as the current one, unless it was deleted.
+            const auto failed = std::find(FView.begin(), FView.end(), change);
+            if (failed != FView.end())
+                SetCurrentPosition(int(failed - FView.begin()));
             OnUpdateError(this, &E);
             if (MaxErrors >= 0 && errors > MaxErrors)
                 break;
         }
     }
+    if (errors > 0 && CurrentPosition() != current)
+        SetCurrentPosition(current);
     return errors;
 }
 

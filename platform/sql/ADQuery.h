@@ -50,7 +50,8 @@ public:
     // Pending changes of the cache: one per changed record.
     int ChangeCount() const;
     bool UpdatesPending() const { return ChangeCount() > 0; }
-    // Writes the pending changes in the order they were made, each failure to OnUpdateError;
+    // Writes the pending changes in the order they were made, each failure to OnUpdateError with
+    // the failed record current;
     // stops once more than MaxErrors failed (-1: no limit). The changes stay pending until
     // CommitUpdates, so a failed batch can be rolled back and applied again. Answers the failures.
     int ApplyUpdates(int MaxErrors = -1);

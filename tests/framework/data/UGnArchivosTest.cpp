@@ -4,6 +4,7 @@
 #include "tests/support/ErrorText.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,19 @@ TEST_F(Archivos, ArchivoenUso) {
         EXPECT_TRUE(ArchivoenUso(path));
     }
     EXPECT_FALSE(ArchivoenUso(path)) << "released";
+}
+
+// Another process that only has the file open, without any lock, is using it.
+TEST_F(Archivos, FileOpenInAnotherProcessWithoutALockIsInUse) {
+    const QString path = Make(u"abierto.txt"_s);
+    QProcess otro;
+    otro.start(u"sh"_s, {u"-c"_s, u"exec 3<\"$1\"; echo listo; exec sleep 30"_s, u"sh"_s, path});
+    ASSERT_TRUE(otro.waitForReadyRead(5000));
+    EXPECT_EQ(otro.readAll(), "listo\n");
+    EXPECT_TRUE(ArchivoenUso(path));
+    otro.kill();
+    otro.waitForFinished(5000);
+    EXPECT_FALSE(ArchivoenUso(path)) << "closed";
 }
 
 TEST_F(Archivos, VersionMSSQLFromTheSettings) {

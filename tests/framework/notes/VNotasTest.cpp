@@ -97,6 +97,30 @@ TEST_P(BotonNotas, BoundButtonFollowsTheCurrentRecord) {
     EXPECT_EQ(FCaption, u"Volantes-Identificación-"_s);
 }
 
+// Bound to A, then B, then A again: each dataset's own handler runs once per scroll, and the
+// dataset let go no longer refreshes the glyph.
+TEST_P(BotonNotas, RebindingKeepsEachDatasetsOwnHandlers) {
+    TClientDataSet* a = Empleados();
+    TClientDataSet* b = Empleados();
+    int propiosA = 0, propiosB = 0;
+    a->AfterScroll = [&](TDataSet*) { ++propiosA; };
+    b->AfterScroll = [&](TDataSet*) { ++propiosB; };
+    Boton->SetCampo(u"COD_EMPL"_s);
+    Boton->SetDataSet(a);
+    Boton->SetDataSet(b);
+    Boton->SetDataSet(a);
+    Guardar(Forma, 1, u"NOMINA"_s, u"U"_s, u"De Luis"_s, u"COD_EMPL"_s, u"99"_s);
+    a->Last();
+    EXPECT_EQ(propiosA, 1);
+    EXPECT_TRUE(MuestraNotas());
+    a->First();
+    EXPECT_EQ(propiosA, 2);
+    EXPECT_FALSE(MuestraNotas());
+    b->Last();  // B is no longer bound: the glyph stays
+    EXPECT_EQ(propiosB, 1);
+    EXPECT_FALSE(MuestraNotas());
+}
+
 TEST_P(BotonNotas, FieldWithoutDataSetIsRefused) {
     Boton->SetCampo(u"COD_EMPL"_s);
     const qsizetype antes = FDialogs->Calls().size();
