@@ -41,7 +41,7 @@ public:
     QString ContentType() const { return FContentType; }
 
 private:
-    std::shared_ptr<TStringList> FBody;
+    std::unique_ptr<TStringList> FBody;
     QString FContentType;
 };
 

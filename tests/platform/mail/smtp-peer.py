@@ -4,7 +4,8 @@
 Makes a throwaway CA and a server certificate in --dir, listens on a free port, writes the port to
 <dir>/port once it listens, and for each message received writes <dir>/mail-N.eml (as sent) and
 <dir>/mail-N.json (decoded by Python's email package; "session" numbers the connection it came
-on). Recipients given with --refuse get a 550 reply. Runs until killed or --lifetime ends.
+on). Recipients given with --refuse get a 550 reply; --drop N breaks the connection at the N-th
+message, which is not stored. Runs until killed or --lifetime ends.
 """
 import argparse, asyncio, base64, json, logging, os, socket, ssl, subprocess, sys, time
 from email import message_from_bytes, policy
@@ -40,8 +41,9 @@ def free_port():
 
 
 class Handler:
-    def __init__(self, folder, refused, delay):
+    def __init__(self, folder, refused, delay, drop):
         self.folder, self.count, self.refused, self.sessions, self.delay = folder, 0, refused, 0, delay
+        self.drop, self.offered = drop, 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address in self.refused:
@@ -51,6 +53,10 @@ class Handler:
 
     async def handle_DATA(self, server, session, envelope):
         await asyncio.sleep(self.delay)
+        self.offered += 1
+        if self.offered == self.drop:
+            server.transport.abort()
+            return "421 4.3.0 Connection lost"
         self.count += 1
         base = os.path.join(self.folder, "mail-%d" % self.count)
         raw = envelope.original_content or envelope.content
@@ -93,6 +99,7 @@ def main():
     parser.add_argument("--names", default="IP:127.0.0.1,DNS:localhost",
                         help="subjectAltName entries of the server certificate")
     parser.add_argument("--delay", type=float, default=0, help="seconds to wait before accepting a message")
+    parser.add_argument("--drop", type=int, default=0, help="break the connection at that message, unstored")
     parser.add_argument("--refuse", action="append", default=[], help="a recipient to refuse")
     parser.add_argument("--lifetime", type=float, default=120)
     parser.add_argument("--tls-max", choices=["1.1"], help="offer no TLS version above this one")
@@ -111,7 +118,7 @@ def main():
         tls.minimum_version = ssl.TLSVersion.TLSv1_1
         tls.maximum_version = ssl.TLSVersion.TLSv1_1
     port = free_port()
-    controller = Controller(Handler(args.dir, set(args.refuse), args.delay), hostname="127.0.0.1", port=port, tls_context=tls,
+    controller = Controller(Handler(args.dir, set(args.refuse), args.delay, args.drop), hostname="127.0.0.1", port=port, tls_context=tls,
                             require_starttls=tls is not None, authenticator=authenticator,
                             auth_require_tls=True, auth_required=bool(args.user))
     controller.start()

@@ -203,7 +203,7 @@ TEST_P(AppServerMail, RefusedAndBadAddressesAreLoggedAndTheOthersStillArrive) {
     for (int i = 1; i <= peer.Received(); ++i) arrived << peer.Summary(i)[u"rcpt_tos"_s][0].toString();
     QStringList others;
     for (size_t i = 2; i < expected.size(); ++i) others << expected[i].Address;
-    EXPECT_EQ(arrived, others);
+    EXPECT_EQ(arrived.join(u", "_s).toStdString(), others.join(u", "_s).toStdString());
 
     const QStringList lines = LogLines(session).filter(u"No se pudo enviar el desprendible"_s);
     ASSERT_EQ(lines.size(), 2) << lines.join(u"\n"_s).toStdString();
@@ -213,6 +213,27 @@ TEST_P(AppServerMail, RefusedAndBadAddressesAreLoggedAndTheOthersStillArrive) {
     EXPECT_TRUE(lines[0].contains(u"550 5.1.1 Mailbox unavailable"_s)) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith(code.arg(bad.Employee, 0, 'f', 0))) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].contains(u"Invalid recipient address"_s)) << lines[1].toStdString();
+}
+
+TEST_P(AppServerMail, ABrokenConnectionIsOpenedAgain) {
+    SmtpPeer peer = Peer({u"--drop"_s, u"2"_s});
+    PointAt(peer);
+    const int session = LoginClerk(FConnection);
+    const std::vector<TExpected> expected = Expected();
+    QString message;
+    Procesar(FConnection, session, 0, message);
+
+    QStringList arrived;
+    QSet<int> sessions;
+    for (int i = 1; i <= peer.Received(); ++i) {
+        arrived << peer.Summary(i)[u"rcpt_tos"_s][0].toString();
+        sessions.insert(peer.Summary(i)[u"session"_s].toInt());
+    }
+    QStringList all;
+    for (const TExpected& e : expected) all << e.Address;
+    EXPECT_EQ(arrived.join(u", "_s).toStdString(), all.join(u", "_s).toStdString()) << "the message on the broken connection went again";
+    EXPECT_EQ(sessions.size(), 2);
+    EXPECT_TRUE(LogLines(session).filter(u"No se pudo enviar el desprendible"_s).isEmpty());
 }
 
 TEST_P(AppServerMail, AServerWithoutStartTlsGetsNothing) {
