@@ -1,9 +1,13 @@
 // "Aceptar": the run on its worker thread against the stand-in server, the closing message,
 // the slip report and the clean-up.
 #include "framework/data/UEstProc.h"
+#include "modules/payslip/UMensaje.h"
 #include "tests/modules/payslip/MainFormFixture.h"
+#include "tests/platform/mail/SmtpPeer.h"
 #include "tests/platform/report/ReportTestSupport.h"
+#include "tests/platform/rtl/ScopedEnv.h"
 
+#include <QJsonArray>
 #include <QTemporaryDir>
 
 using namespace vcl;
@@ -26,11 +30,14 @@ protected:
     }
 
     // Presses "Aceptar", and "Actualizar" while the run lasts; the preview, when shown, is
-    // exported to FPdf. Correo: the e-mail message dialog comes first and is confirmed.
-    QString Aceptar(bool Correo = false) {
+    // exported to FPdf. Correo: the e-mail message dialog comes first, Llenar fills it, and it
+    // is confirmed.
+    QString Aceptar(bool Correo = false, const std::function<void(TFrmMensaje&)>& Llenar = {}) {
         if (Correo)
-            FDialogs->Answer([this](const TDialogCall& Call) {
+            FDialogs->Answer([this, Llenar](const TDialogCall& Call) {
                 FCorreo = Call.Subject != nullptr ? QString::fromLatin1(Call.Subject->metaObject()->className()) : u""_s;
+                if (auto* dialogo = qobject_cast<TFrmMensaje*>(Call.Subject); dialogo && Llenar)
+                    Llenar(*dialogo);
                 return int(mrOk);
             });
         FDialogs->Answer([this](const TDialogCall&) {
@@ -106,6 +113,50 @@ TEST_P(PayslipRun, ServerErrorsEnableErrores) {
     EXPECT_TRUE(cierre.Text.endsWith(u"\rProceso Terminado con Errores. Ver Detalle."_s)) << cierre.Text.toStdString();
     EXPECT_EQ(cierre.Icon, mtError);
     EXPECT_TRUE(F->btnErrores->Enabled());
+}
+
+TEST_P(PayslipRun, SlipsByMailReachTheEmployees) {
+    SmtpPeer peer({u"--user"_s, u"nomina@example.com"_s, u"--password"_s, u"clave"_s});
+    FSql->Exec(u"UPDATE GN_EMPRE SET SER_CORR = '127.0.0.1', PUE_RTOC = :P, USA_ETLS = 'N' WHERE COD_EMPR = 1"_s,
+               {{u"P"_s, peer.Port()}});
+    FSql->Exec(u"UPDATE GN_USUAR SET PAS_MBOX = 'clave' WHERE COD_USUA = 'NOMINA'"_s);
+    const ScopedEnv ca("VELKOR_APPSERVER_MAIL_CA", peer.CaFile().toUtf8());
+    Preparar();
+    F->ChckBxListados9->SetChecked(true);
+    bool llenado = false;
+    ASSERT_EQ(Aceptar(true,
+                      [&](TFrmMensaje& f) {
+                          f.EdtAsunto->SetText(u"Su desprendible de marzo"_s);
+                          f.MemoMensaje->Lines()->SetStrings({u"Adjunto encontrará su desprendible."_s});
+                          llenado = true;
+                      }),
+              u""_s)
+        << Mensajes();
+    EXPECT_TRUE(llenado);
+    const TDialogCall& cierre = FDialogs->Calls()[FDialogs->Calls().size() - 2];
+    EXPECT_TRUE(cierre.Text.endsWith(u"\rProceso Terminado Exitosamente."_s)) << cierre.Text.toStdString();
+
+    // One message per slip, the first to the first employee of the run's order.
+    ASSERT_GT(DtmNmRDesp->TblDatos->RecordCount(), 0);
+    ASSERT_EQ(peer.Received(), DtmNmRDesp->TblDatos->RecordCount());
+    DtmNmRDesp->TblDatos->First();
+    const TSqlResult empleado =
+        FSql->Query(u"SELECT BOX_MAIL, NOM_EMPL, APE_EMPL FROM BI_EMPLE WHERE COD_EMPR = 1 AND COD_EMPL = :E"_s,
+                    {{u"E"_s, DtmNmRDesp->TblDatos->FieldByName(u"COD_EMPL"_s)->AsFloat()}});
+    ASSERT_EQ(empleado.Rows.size(), 1u);
+    const QString nombre = empleado.Rows[0][1].AsString().trimmed() + u" "_s + empleado.Rows[0][2].AsString().trimmed();
+    const QJsonObject mail = peer.Summary(1);
+    EXPECT_EQ(mail[u"rcpt_tos"_s][0].toString(), empleado.Rows[0][0].AsString().trimmed());
+    EXPECT_EQ(mail[u"headers"_s][u"Subject"_s].toString(), u"Su desprendible de marzo"_s);
+    EXPECT_EQ(mail[u"body"_s].toString(), u"Señor(a) %1\r\n\r\nAdjunto encontrará su desprendible.\r\n"_s.arg(nombre));
+    const QJsonArray adjuntos = mail[u"attachments"_s].toArray();
+    ASSERT_EQ(adjuntos.size(), 1) << "the dialog's hidden format is PDF";
+    QFile pdf(FFolder.filePath(u"mailed.pdf"_s));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(QByteArray::fromBase64(adjuntos[0][u"data"_s].toString().toLatin1()));
+    pdf.close();
+    EXPECT_TRUE(PdfLines(pdf.fileName()).contains(u"NOMBRES : "_s + nombre + u" De 01/mar/2026 al 31/mar/2026"_s))
+        << PdfLines(pdf.fileName()).join(u'\n').toStdString();
 }
 
 TEST_P(PayslipRun, RefusedWorkerLoginEndsTheRun) {
