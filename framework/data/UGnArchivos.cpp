@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <numeric>
 
 #include <cerrno>
@@ -88,9 +87,9 @@ bool ArchivoenUso(const QString& pStFileName) {
 }
 
 qint16 VersionMSSQL() {
-    const int version = vcl::TIniFile(u"c:\\velkor\\version\\textos.ini"_s).ReadInteger(u"VERSION"_s, u"MSSQL"_s, 65);
-    const bool cabe = version >= std::numeric_limits<qint16>::min() && version <= std::numeric_limits<qint16>::max();
-    return static_cast<qint16>(cabe ? version : 65);
+    // Cut to its low 16 bits, as a 16-bit answer of a wider number is.
+    return static_cast<qint16>(
+        vcl::TIniFile(u"c:\\velkor\\version\\textos.ini"_s).ReadInteger(u"VERSION"_s, u"MSSQL"_s, 65));
 }
 
 }  // namespace GnArchivos

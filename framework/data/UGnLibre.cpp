@@ -129,6 +129,10 @@ void TDtmGnLibre::InicLogCache(const QString& pStNomProg, qint16 pSmCodigoEmpres
                                SDatabase* pDataBase, const QString& pStCodUsua, vcl::TDateTime pDtFecProc,
                                const QString& pStSqlQbe, qint32 pInThreadID) {
     InicLog(pStNomProg, pSmCodigoEmpresa, pInSessionID, pDataBase, pStCodUsua, pDtFecProc, pStSqlQbe, pInThreadID);
+    if (QryInsGnDlogeCache->Connection()->DriverName() == u"ORA"_s) {  // the client numbers the rows there
+        QryInsGnDlogeCacheRMT_ERRO->SetAutoGenerateValue(vcl::arNone);
+        QryInsGnDlogeCacheRMT_ERRO->SetReadOnly(false);
+    }
     gBoCacheLogErrores = true;
     FInUmbralCache = PendientesCache;
 }
@@ -170,10 +174,8 @@ std::vector<TDtmGnLibre::TValorLog> TDtmGnLibre::FilaLog(const QString& pStTexto
 void TDtmGnLibre::AgregarAlCache(const QString& pStTexto) {
     vcl::TADQuery* cache = QryInsGnDlogeCache;
     const bool ora = cache->Connection()->DriverName() == u"ORA"_s;
-    if (!cache->Active()) {
+    if (!cache->Active())
         cache->Open();
-        cache->FieldByName(u"RMT_ERRO"_s)->SetReadOnly(!ora);
-    }
     cache->Append();
     for (const TValorLog& valor : FilaLog(pStTexto, ora))
         cache->FieldByName(valor.Columna)->SetValue(valor.Valor);
@@ -437,10 +439,11 @@ namespace {
 
 bool SinValor(const Variant& V) { return vcl::VarIsEmpty(V) || vcl::VarIsNull(V); }
 
-bool Iguales(const Variant& A, const Variant& B) {
+// A locality code that does not compare with 0 is not 0.
+bool EsCero(const Variant& V) {
     try {
-        return A == B;
-    } catch (const vcl::EVariantError&) {  // a text that does not convert to the other's type
+        return V == Variant(0);
+    } catch (const vcl::EVariantError&) {
         return false;
     }
 }
@@ -449,7 +452,7 @@ bool ParametrosIguales(const vcl::TParams& Params, const QList<Variant>& Valores
     if (Valores.isEmpty())
         return false;
     for (int i = 0; i < Valores.size(); ++i)
-        if (SinValor(Valores[i]) || !Iguales(Valores[i], Params.Items(i)->Value()))
+        if (SinValor(Valores[i]) || !(Valores[i] == Params.Items(i)->Value()))
             return false;
     return true;
 }
@@ -528,7 +531,7 @@ void TDtmGnLibre::LocalQuerys(vcl::TCustomRemoteServer* DComConnection, const Va
     if (vcl::VarIsNull(Loca))
         return;
     NomLoca = Buscar(*QryLoca, u"cod_pais;cod_dpto;cod_mpio;cod_loca"_s, {Pais, Dpto, Mpio, Loca}, u"nom_mpio"_s);
-    if (NomLoca == NoExiste && Iguales(Loca, 0))
+    if (NomLoca == NoExiste && EsCero(Loca))
         NomLoca.clear();
 }
 
@@ -655,15 +658,16 @@ QString TDtmGnLibre::FormatearNumero(double pExNumero, const QString& pStSeparad
     return GnNumeros::FormatearNumero(pExNumero, pStSeparador, pSmDecimales);
 }
 
-double TDtmGnLibre::RedondearFloat(double pExNumero, qint16 pSmPotenciaDiez) {
+long double TDtmGnLibre::RedondearFloat(long double pExNumero, qint16 pSmPotenciaDiez) {
     return GnNumeros::RedondearFloat(pExNumero, pSmPotenciaDiez);
 }
 
-double TDtmGnLibre::RedondearValor(double pNumeroARedondear, qint32 pNumeroDeRedondeo, TTipoRedondeo pTipoRedondeo) {
+long double TDtmGnLibre::RedondearValor(long double pNumeroARedondear, qint32 pNumeroDeRedondeo,
+                                        TTipoRedondeo pTipoRedondeo) {
     return GnNumeros::RedondearValor(pNumeroARedondear, pNumeroDeRedondeo, pTipoRedondeo);
 }
 
-double TDtmGnLibre::RedondearVenez(double pExNumero) { return GnNumeros::RedondearVenez(pExNumero); }
+long double TDtmGnLibre::RedondearVenez(long double pExNumero) { return GnNumeros::RedondearVenez(pExNumero); }
 
 TArrayVar TDtmGnLibre::IntersecRangNum(const vcl::Variant& pVrRango1Izq, const vcl::Variant& pVrRango1Der,
                                        const vcl::Variant& pVrRango2Izq, const vcl::Variant& pVrRango2Der) {

@@ -1,5 +1,7 @@
 #include "framework/forms/UGnProce.h"
 
+#include "framework/controls/UVNavegador.h"
+#include "framework/controls/VsFecha.h"
 #include "framework/forms/UDlgMarcavar.h"
 #include "framework/forms/UGnAcerc.h"
 #include "framework/forms/UVLngDefi.h"
@@ -241,23 +243,47 @@ void TFrmFormaProcesos::ObtenerIPs() {
     gStIPCliente = addresses.value(0);
 }
 
+namespace {
+
+void EstilizarBoton(TSpeedButton* Boton, const QString& Glyph) {
+    Boton->Glyph()->LoadFromResourceName(Glyph);
+    Boton->SetNumGlyphs(2);
+    Boton->SetWidth(28);
+    Boton->SetHeight(28);
+}
+
+}  // namespace
+
+void TFrmFormaProcesos::AsignarHover(TControl* Control) {
+    Control->OnMouseEnter.Bind(this, &TFrmFormaProcesos::ObjectMouseEnter);
+    Control->OnMouseLeave.Bind(this, &TFrmFormaProcesos::ObjectMouseLeave);
+}
+
 void TFrmFormaProcesos::EstilizarComponentes() {
     for (int i = 0; i < ComponentCount(); ++i) {
         TComponent* c = Components(i);
-        auto* notas = qobject_cast<TVNotas*>(c);
-        auto* qbe = qobject_cast<TVSDBQbe*>(c);
-        TSpeedButton* button = notas && notas != NotasVelkor ? static_cast<TSpeedButton*>(notas)
-                               : qbe && qbe != VSDBQbe1    ? static_cast<TSpeedButton*>(qbe)
-                                                           : nullptr;
-        if (!button)
-            continue;
-        button->Glyph()->LoadFromResourceName(notas ? u"NOTAS"_s : u"QBE"_s);
-        button->SetNumGlyphs(2);
-        button->SetWidth(28);
-        button->SetHeight(28);
-        button->OnMouseEnter.Bind(this, &TFrmFormaProcesos::ObjectMouseEnter);
-        button->OnMouseLeave.Bind(this, &TFrmFormaProcesos::ObjectMouseLeave);
+        if (auto* notas = qobject_cast<TVNotas*>(c); notas && notas != NotasVelkor) {
+            EstilizarBoton(notas, u"NOTAS"_s);
+            AsignarHover(notas);
+        } else if (auto* fecha = qobject_cast<TVsFecha*>(c)) {
+            EstilizarBoton(fecha, u"Fecha"_s);
+        } else if (auto* qbe = qobject_cast<TVSDBQbe*>(c); qbe && qbe != VSDBQbe1) {
+            EstilizarBoton(qbe, u"QBE"_s);
+            AsignarHover(qbe);
+        } else if (auto* navegador = qobject_cast<TVNavegador*>(c)) {
+            EstilizarNavegador(navegador);
+        }
     }
+}
+
+void TFrmFormaProcesos::EstilizarNavegador(TVNavegador* Navegador) {
+    Navegador->SetHeight(28);
+    if (Navegador->Hints()->Count() == 0)
+        for (const QString& hint : TVNavegador::HintsBotones())
+            Navegador->Hints()->Add(hint);
+    for (int i = 0; i < Navegador->ControlCount(); ++i)
+        if (TControl* hijo = Navegador->Controls(i); hijo->ClassName() == u"TNavButton"_s)
+            AsignarHover(hijo);
 }
 
 void TFrmFormaProcesos::InicializarParametros() {
@@ -506,7 +532,7 @@ void TFrmFormaProcesos::IniciarSeleccion() {
     VSDBQbe1->Inicializar(false);
     if (cmbEmpresa->OnChange)
         cmbEmpresa->OnChange(cmbEmpresa);
-    auto* dataSet = qobject_cast<TClientDataSet*>(VSDBQbe1->DataSet());
+    auto* dataSet = qobject_cast<SClientDataSet*>(VSDBQbe1->DataSet());
     if (gBoFiltroPendiente && dataSet) {
         const QString empresa = VSDBQbe1->Tag() != 0 ? u" AND COD_EMPR = "_s : u" WHERE COD_EMPR = "_s;
         dataSet->SetCommandText(dataSet->CommandText() + empresa + gStCodiEmpr + gStFiltroInicial);
@@ -590,13 +616,20 @@ void TFrmFormaProcesos::ObjectMouseLeave(QObject*) {
 
 void TFrmFormaProcesos::RestaurarPie() { PD->SetCaption(TextoEstado); }
 
+void TFrmFormaProcesos::HabilitarConGrillas(bool Value) {
+    SetEnabled(Value);
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* grilla = qobject_cast<TDBGrid*>(Components(i)))
+            grilla->SetEnabled(Value);
+}
+
 void TFrmFormaProcesos::ApplicationEventsModalBegin(QObject*) {
-    SetEnabled(false);
+    HabilitarConGrillas(false);
     Application->ProcessMessages();
 }
 
 void TFrmFormaProcesos::ApplicationEventsModalEnd(QObject*) {
-    SetEnabled(true);
+    HabilitarConGrillas(true);
     Application->ProcessMessages();
 }
 

@@ -26,6 +26,16 @@ public:
     void SetSendTimeout(int Value) { FSendTimeout = Value; }
     int ReceiveTimeout() const { return FReceiveTimeout; }
     void SetReceiveTimeout(int Value) { FReceiveTimeout = Value; }
+    // The longest a whole call may take, for peers that show signs of life during long calls
+    // (0: the connect, send and receive time-outs added together).
+    int Deadline() const { return FDeadline; }
+    void SetDeadline(int Value) { FDeadline = Value; }
+    // The certificate authorities that an https peer's chain must lead to (empty: the system's).
+    const QString& CAFile() const { return FCAFile; }
+    void SetCAFile(const QString& Value) { FCAFile = Value; }
+    // TLS 1.2 or later only, for peers that must not be reached over older versions.
+    bool ModernTLSOnly() const { return FModernTLSOnly; }
+    void SetModernTLSOnly(bool Value) { FModernTLSOnly = Value; }
 
     // Posts a SOAP 1.1 request with its SOAPAction header. Raises ESOAPHTTPException when there
     // is no answer (no connection, a time-out, a broken transfer).
@@ -40,6 +50,9 @@ private:
     int FConnectTimeout = DefaultTimeout;
     int FSendTimeout = DefaultTimeout;
     int FReceiveTimeout = DefaultTimeout;
+    int FDeadline = 0;
+    QString FCAFile;
+    bool FModernTLSOnly = false;
 };
 
 }  // namespace vcl

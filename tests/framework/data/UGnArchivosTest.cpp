@@ -120,7 +120,8 @@ TEST_F(Archivos, FileOpenInAnotherProcessWithoutALockIsInUse) {
 TEST_F(Archivos, VersionMSSQLFromTheSettings) {
     EXPECT_EQ(VersionMSSQL(), 65) << "no file";
     const struct { const char* value; qint16 expected; } cases[] = {
-        {"2019", 2019}, {"80", 80}, {"abc", 65}, {"", 65}, {"100000", 65},
+        {"2019", 2019}, {"80", 80}, {"abc", 65}, {"", 65},
+        {"100000", -31072}, {"65616", 80}, {"-32769", 32767},  // the low 16 bits
     };
     for (const auto& c : cases) {
         WriteTextos("[version]\r\nmssql=" + QByteArray(c.value) + "\r\n");

@@ -250,6 +250,7 @@ TEST_P(Notas, PriorityComboDrawsTheIconOfThePriority) {
         return false;
     };
     const QColor rojo(200, 30, 30), verde(40, 150, 40);
+    int vistos = 0;
     Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& f) {
         f.QryGnNotas->Append();
         f.QryGnNotasALE_NOTA->SetAsString(u"S"_s);
@@ -259,9 +260,11 @@ TEST_P(Notas, PriorityComboDrawsTheIconOfThePriority) {
             const QImage imagen = f.DBCCBPrio->Widget()->grab().toImage();
             EXPECT_TRUE(tiene(imagen, color)) << codigo;
             EXPECT_FALSE(tiene(imagen, otro)) << codigo;
+            ++vistos;
         }
         f.QryGnNotas->Cancel();
     });
+    EXPECT_EQ(vistos, 2);
 }
 
 TEST_P(Notas, AttachedFilesAreAddedOpenedAndDeletedWithTheirNote) {

@@ -131,6 +131,12 @@ TEST_P(BotonNotas, FieldWithoutDataSetIsRefused) {
 INSTANTIATE_TEST_SUITE_P(Engines, BotonNotas, ::testing::Values("SQLite", "PG"));
 
 TEST(TemaCampo, TextByFieldType) {
+    const TFormatSettings antes = FormatSettings();
+    FormatSettings().DecimalSeparator = u',';
+    FormatSettings().DateSeparator = u'/';
+    FormatSettings().TimeSeparator = u':';
+    FormatSettings().ShortDateFormat = u"dd/mm/yyyy"_s;
+    FormatSettings().LongTimeFormat = u"hh:nn:ss"_s;
     TComponent owner(nullptr);
     auto* ds = new TClientDataSet(&owner);
     ds->FieldDefs()->Add(u"I"_s, ftInteger);
@@ -150,8 +156,8 @@ TEST(TemaCampo, TextByFieldType) {
     } cases[] = {
         {"I", u"7"_s},
         {"S", u"3"_s},
-        {"F", FloatToStr(12.5)},
-        {"D", DateTimeToStr(mediodia)},
+        {"F", u"12,5"_s},
+        {"D", u"05/03/2026 12:30:00"_s},
         {"T", u"Ana"_s},
         {"B", u""_s},  // a type the button does not know
     };
@@ -159,6 +165,7 @@ TEST(TemaCampo, TextByFieldType) {
         boton.SetCampo(QString::fromLatin1(c.campo));
         EXPECT_EQ(boton.TemaCampo(), c.texto) << c.campo;
     }
+    FormatSettings() = antes;
 }
 
 }  // namespace
