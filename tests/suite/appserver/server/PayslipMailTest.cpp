@@ -53,6 +53,9 @@ QString PdfText(const QByteArray& Pdf, const QTemporaryDir& Folder) {
 class AppServerMail : public AppServer {
 protected:
     void SetUp() override {
+        // Before the server starts, which may be a process of its own: each test's peer puts its
+        // CA there.
+        FCa.emplace("VELKOR_APPSERVER_MAIL_CA", FCaFolder.filePath(u"ca.pem"_s).toUtf8());
         AppServer::SetUp();
         if (IsSkipped()) return;
         FSql->Exec(u"UPDATE GN_USUAR SET USU_MBOX = :M, PAS_MBOX = :P WHERE COD_USUA = 'NOMINA'"_s,
@@ -65,7 +68,8 @@ protected:
         FSql->Exec(u"UPDATE GN_EMPRE SET SER_CORR = '127.0.0.1', PUE_RTOC = :PORT, USA_ETLS = :SASL, USA_GMAI = :NONE, "
                    "VER_TLSS = 0 WHERE COD_EMPR = 1"_s,
                    {{u"PORT"_s, Peer.Port()}, {u"SASL"_s, Sasl}, {u"NONE"_s, NoLogin}});
-        FCa.emplace("VELKOR_APPSERVER_MAIL_CA", Peer.CaFile().toUtf8());
+        if (QFile::exists(Peer.CaFile()))  // a peer without STARTTLS has none
+            ASSERT_TRUE(QFile::copy(Peer.CaFile(), FCaFolder.filePath(u"ca.pem"_s)));
     }
 
     SmtpPeer Peer(const QStringList& More = {}) {
@@ -121,6 +125,7 @@ protected:
 
     static QString Money(double Value) { return FormatNumber(MoneyFormat, Value); }
 
+    QTemporaryDir FCaFolder;
     std::optional<ScopedEnv> FCa;
 };
 
