@@ -68,8 +68,9 @@ protected:
         FSql->Exec(u"UPDATE GN_EMPRE SET SER_CORR = '127.0.0.1', PUE_RTOC = :PORT, USA_ETLS = :SASL, USA_GMAI = :NONE, "
                    "VER_TLSS = 0 WHERE COD_EMPR = 1"_s,
                    {{u"PORT"_s, Peer.Port()}, {u"SASL"_s, Sasl}, {u"NONE"_s, NoLogin}});
-        if (QFile::exists(Peer.CaFile()))  // a peer without STARTTLS has none
+        if (QFile::exists(Peer.CaFile())) {  // a peer without STARTTLS has none
             ASSERT_TRUE(QFile::copy(Peer.CaFile(), FCaFolder.filePath(u"ca.pem"_s)));
+        }
     }
 
     SmtpPeer Peer(const QStringList& More = {}) {
