@@ -1,7 +1,6 @@
 #include "modules/payslip/DNmVolan.h"
 
 #include "modules/payslip/UNmVolan.h"
-#include "platform/report/ReportEngine.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Application.h"
@@ -22,10 +21,6 @@ TDateTime gDtFechaFinal = 0;
 namespace {
 
 const TClassRegistration<TDtmNmRDesp> Registration(u":/modules/payslip/DNmVolan.vfm"_s);
-
-// Room below the concept lines for 18 lines of 15.12 units each.
-constexpr double SlipLinesRoom = 272.16;
-constexpr double SlipLineHeight = 15.12;
 
 QString CompanyText() { return QString::number(Application->Tag()); }
 
@@ -124,13 +119,6 @@ TConsultaValor ConsultaValor(const QString& pStCampos, const QString& pStTabla, 
     return c;
 }
 
-// The filter's text of a number: the shortest decimal form, with a point.
-QString FilterNumber(double Value) {
-    TFormatSettings settings = FormatSettings();
-    settings.DecimalSeparator = u'.';
-    return FloatToStr(Value, settings);
-}
-
 }  // namespace
 
 TDtmNmRDesp::TDtmNmRDesp(TComponent* AOwner) : TDataModule(AOwner) {}
@@ -217,63 +205,22 @@ void TDtmNmRDesp::QryNmContrCalcFields(TDataSet* DataSet) {
 }
 
 void TDtmNmRDesp::TblDatosAfterScroll(TDataSet* DataSet) {
-    TblConceptos->SetFilter(u"EMPRESA = "_s + CompanyText() + u" AND "_s + u"EMPLEADO = "_s +
-                            FilterNumber(DataSet->FieldByName(u"COD_EMPL"_s)->AsFloat()) + u" AND "_s +
-                            u"CONTRATO = "_s + QuotedStr(DataSet->FieldByName(u"NRO_CONT"_s)->AsString()));
-    TblConceptos->SetFiltered(true);
+    TSlipScript::FiltrarConceptos(*TblConceptos, CompanyText(), *DataSet);
 }
 
 void TDtmNmRDesp::frxDesprendibleGetValue(const QString& VarName, Variant& Value) {
     if (VarName == u"gStFecha"_s)
-        Value = u"De "_s + FormatDateTime(u"dd/mmm/yyyy"_s, gDtFechaInicial) + u" al "_s +
-                FormatDateTime(u"dd/mmm/yyyy"_s, gDtFechaFinal);
+        Value = TSlipScript::Periodo(gDtFechaInicial, gDtFechaFinal);
     else if (VarName == u"gBoNoSal"_s)
         Value = Marcado(u"ChckBNoSal"_s);
     else if (VarName == u"gBoPorHoja"_s)
         Value = Marcado(u"CBUnoPorHoja"_s);
 }
 
-TfrxMemoView& TDtmNmRDesp::Memo(const QString& Nombre) const { return *frxDesprendible->Find<TfrxMemoView>(Nombre); }
+void TDtmNmRDesp::Page1OnBeforePrint(QObject*) { FScript.Page1OnBeforePrint(*frxDesprendible); }
 
-double TDtmNmRDesp::ValorConcepto(const QString& Campo) const {
-    const Variant v = frxDesprendible->FieldValue(u"TblConceptos"_s, Campo);
-    return VarIsNull(v) ? 0 : v.AsDouble();
-}
+void TDtmNmRDesp::MasterData1OnBeforePrint(QObject*) { FScript.MasterData1OnBeforePrint(*frxDesprendible); }
 
-void TDtmNmRDesp::Page1OnBeforePrint(QObject*) {
-    frxDesprendible->Find<TfrxMasterData>(u"MasterData1"_s)
-        ->SetStartNewPage(frxDesprendible->Variable(u"gBoPorHoja"_s).AsBoolean());
-}
+void TDtmNmRDesp::DetailData1OnBeforePrint(QObject*) { FScript.DetailData1OnBeforePrint(*frxDesprendible); }
 
-void TDtmNmRDesp::MasterData1OnBeforePrint(QObject*) {
-    gInContador = 0;
-    gExDevengado = gExDeducido = gExPagoEmpl = 0;
-    const bool sinSalario = frxDesprendible->Variable(u"gBoNoSal"_s).AsBoolean();
-    Memo(u"Memo18"_s).SetText(sinSalario ? QString() : u"Salario"_s);
-    Memo(u"Memo19"_s).SetText(sinSalario ? QString() : u"[TblDatos.\"VAL_SALD\"]"_s);
-}
-
-void TDtmNmRDesp::DetailData1OnBeforePrint(QObject*) {
-    ++gInContador;
-    for (const QString& memo : {u"Memo5"_s, u"Memo6"_s, u"Memo17"_s})
-        Memo(memo).SetText({});
-    if (VarToStr(frxDesprendible->FieldValue(u"TblConceptos"_s, u"TIPOCONCEPTO"_s)) == u"I"_s) {
-        Memo(u"Memo5"_s).SetText(u"[TblConceptos.\"DEVENGADO\"]"_s);
-        gExDevengado += ValorConcepto(u"DEVENGADO"_s);
-    } else {
-        Memo(u"Memo6"_s).SetText(u"[TblConceptos.\"DEDUCIDO\"]"_s);
-        gExDeducido += ValorConcepto(u"DEDUCIDO"_s);
-    }
-    if (ValorConcepto(u"SALDO"_s) != 0)
-        Memo(u"Memo17"_s).SetText(u"[TblConceptos.\"SALDO\"]"_s);
-}
-
-void TDtmNmRDesp::GroupFooter1OnBeforePrint(QObject*) {
-    // Beyond 18 lines the footer stays under the last line instead of moving up over it.
-    TfrxEngine& engine = frxDesprendible->Engine();
-    engine.SetCurY(engine.CurY() + qMax(0.0, SlipLinesRoom - gInContador * SlipLineHeight));
-    gExPagoEmpl = gExDevengado - gExDeducido;
-    frxDesprendible->SetVariable(u"gExDevengado"_s, gExDevengado);
-    frxDesprendible->SetVariable(u"gExDeducido"_s, gExDeducido);
-    frxDesprendible->SetVariable(u"gExPagoEmpl"_s, gExPagoEmpl);
-}
+void TDtmNmRDesp::GroupFooter1OnBeforePrint(QObject*) { FScript.GroupFooter1OnBeforePrint(*frxDesprendible); }

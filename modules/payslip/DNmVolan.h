@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/data/USClientDataSet.h"
+#include "modules/payslip/SlipScript.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/report/DBDataset.h"
@@ -82,15 +83,9 @@ private:
     vcl::TComponent& Conectar();
     // Whether the form's check box of that name is checked; a form without it counts unchecked.
     bool Marcado(const QString& Nombre) const;
-    vcl::TfrxMemoView& Memo(const QString& Nombre) const;
-    double ValorConcepto(const QString& Campo) const;
 
     QPointer<vcl::TComponent> FForma;
-    // The slip being printed: its concept lines and totals.
-    int gInContador = 0;
-    double gExDevengado = 0;
-    double gExDeducido = 0;
-    double gExPagoEmpl = 0;
+    TSlipScript FScript;
 };
 
 extern TDtmNmRDesp* DtmNmRDesp;

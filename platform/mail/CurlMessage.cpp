@@ -60,7 +60,7 @@ CurlMessage::CurlMessage(CURL* Handle, const TIdMessage& AMsg) : FMime(curl_mime
     Append(FHeaders, "Subject: " + MailHeaders::EncodeText(AMsg.Subject()));
     Append(FHeaders, "Message-ID: " + MessageId(from));
 
-    AddBody(AMsg);
+    AddBody(Handle, AMsg);
     for (int i = 0; i < AMsg.MessageParts().Count(); ++i)
         AddAttachment(AMsg.MessageParts().Items(i));
 }
@@ -75,15 +75,30 @@ void CurlMessage::Append(List& L, const QByteArray& Line) {
     L.reset(grown);
 }
 
-void CurlMessage::AddBody(const TIdMessage& AMsg) {
+void CurlMessage::AddText(curl_mime* Mime, const TStringList& Lines, const QString& ContentType) {
     QByteArray text;
-    for (const QString& line : AMsg.Body()->ToStringList())
+    for (const QString& line : Lines.ToStringList())
         text += line.toUtf8() + "\r\n";
-    const QByteArray type = MailHeaders::StripLineBreaks(AMsg.ContentType()).toLatin1() + "; charset=utf-8";
-    curl_mimepart* part = curl_mime_addpart(FMime.get());
+    const QByteArray type = MailHeaders::StripLineBreaks(ContentType).toLatin1() + "; charset=utf-8";
+    curl_mimepart* part = curl_mime_addpart(Mime);
     Check(curl_mime_data(part, text.constData(), text.size()), "body");
     Check(curl_mime_type(part, type.constData()), "body type");
     Check(curl_mime_encoder(part, "quoted-printable"), "body encoding");
+}
+
+void CurlMessage::AddBody(CURL* Handle, const TIdMessage& AMsg) {
+    const TIdMessageParts& parts = AMsg.MessageParts();
+    if (parts.TextCount() == 0) {
+        AddText(FMime.get(), *AMsg.Body(), AMsg.ContentType());
+        return;
+    }
+    std::unique_ptr<curl_mime, MimeDeleter> alternatives(curl_mime_init(Handle));
+    for (int i = 0; i < parts.TextCount(); ++i)
+        AddText(alternatives.get(), *parts.Texts(i).Body(), parts.Texts(i).ContentType());
+    curl_mimepart* part = curl_mime_addpart(FMime.get());
+    Check(curl_mime_subparts(part, alternatives.get()), "body");
+    alternatives.release();  // the part owns it now
+    Check(curl_mime_type(part, "multipart/alternative"), "body type");
 }
 
 void CurlMessage::AddAttachment(const TIdAttachmentFile& Attachment) {
@@ -99,6 +114,13 @@ void CurlMessage::AddAttachment(const TIdAttachmentFile& Attachment) {
     Check(curl_mime_filename(part, name.constData()), "attachment name");
     Check(curl_mime_type(part, type.constData()), "attachment type");
     Check(curl_mime_encoder(part, "base64"), "attachment encoding");
+}
+
+void CurlMessage::Detach(CURL* Handle) {
+    curl_easy_setopt(Handle, CURLOPT_MAIL_FROM, nullptr);
+    curl_easy_setopt(Handle, CURLOPT_MAIL_RCPT, nullptr);
+    curl_easy_setopt(Handle, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(Handle, CURLOPT_MIMEPOST, nullptr);
 }
 
 void CurlMessage::ApplyTo(CURL* Handle) const {

@@ -17,6 +17,8 @@ public:
     ~CurlMessage();
 
     void ApplyTo(CURL* Handle) const;
+    // Takes a message's settings off a handle that outlives it.
+    static void Detach(CURL* Handle);
 
 private:
     struct MimeDeleter {
@@ -28,7 +30,8 @@ private:
     using List = std::unique_ptr<curl_slist, ListDeleter>;
 
     static void Append(List& L, const QByteArray& Line);
-    void AddBody(const TIdMessage& AMsg);
+    static void AddText(curl_mime* Mime, const TStringList& Lines, const QString& ContentType);
+    void AddBody(CURL* Handle, const TIdMessage& AMsg);
     void AddAttachment(const TIdAttachmentFile& Attachment);
 
     QByteArray FMailFrom;

@@ -23,6 +23,8 @@ void CheckAttachmentFile(const QString& FileName) {
 TIdAttachmentFile::TIdAttachmentFile(const QString& AFileName)
     : FStoredPathName(AFileName), FFileName(QFileInfo(AFileName).fileName()) {}
 
+TIdText::TIdText(const QString& AContentType) : FBody(std::make_unique<TStringList>()), FContentType(AContentType) {}
+
 TIdAttachmentFile& TIdMessageParts::AddFile(const QString& AFileName) {
     CheckAttachmentFile(AFileName);
     return FItems.emplace_back(AFileName);

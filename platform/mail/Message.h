@@ -32,16 +32,38 @@ private:
 // Raises EIdMessageException when FileName is not a readable file.
 void CheckAttachmentFile(const QString& FileName);
 
+// One form of the message's text (text/plain, text/html), sent as UTF-8.
+class TIdText {
+public:
+    explicit TIdText(const QString& AContentType);
+
+    TStringList* Body() const { return FBody.get(); }
+    QString ContentType() const { return FContentType; }
+
+private:
+    std::unique_ptr<TStringList> FBody;
+    QString FContentType;
+};
+
 class TIdMessageParts {
 public:
     int Count() const { return static_cast<int>(FItems.size()); }
     const TIdAttachmentFile& Items(int Index) const { return FItems.at(Index); }
-    void Clear() { FItems.clear(); }
+    void Clear() {
+        FItems.clear();
+        FTexts.clear();
+    }
     // Attaches the file at AFileName; raises EIdMessageException when it is not a readable file.
     TIdAttachmentFile& AddFile(const QString& AFileName);
+    // With text parts the message's body lines are not sent: the texts go, in the order added
+    // (the plainest first), as the alternatives of the message's text.
+    int TextCount() const { return static_cast<int>(FTexts.size()); }
+    const TIdText& Texts(int Index) const { return FTexts.at(Index); }
+    TIdText& AddText(const QString& AContentType) { return FTexts.emplace_back(AContentType); }
 
 private:
     std::vector<TIdAttachmentFile> FItems;
+    std::vector<TIdText> FTexts;
 };
 
 // An outgoing mail: sender, recipients, subject, body lines and file attachments.

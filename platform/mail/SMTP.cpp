@@ -39,19 +39,32 @@ CURLcode SetVerifyDepth(CURL*, void* Context, void* Depth) {
     return CURLE_OK;
 }
 
-// libcurl hands every reply line of the server to the header callback; the last one is kept
-// for the error text. Only the server's lines come here, never what the client sent.
+// libcurl hands every reply line of the server to the header callback; the last negative one is
+// kept for the error text (the goodbye after a refusal does not hide it). Only the server's
+// lines come here, never what the client sent.
 size_t KeepReply(char* Data, size_t Size, size_t Count, void* LastReply) {
     const QByteArray line = QByteArray(Data, static_cast<qsizetype>(Size * Count)).trimmed();
-    if (!line.isEmpty() && line[0] >= '0' && line[0] <= '9')
+    if (!line.isEmpty() && (line[0] == '4' || line[0] == '5'))
         *static_cast<QByteArray*>(LastReply) = line;
     return Size * Count;
+}
+
+[[noreturn]] void RaiseReplyError(long Reply, QString Text, const QByteArray& LastReply) {
+    const QString answer = QString::fromUtf8(LastReply);
+    if (answer.startsWith(QString::number(Reply)))
+        Text += u": "_s + answer;
+    else if (!Text.contains(QString::number(Reply)))
+        Text += u" (reply %1)"_s.arg(Reply);
+    throw EIdSMTPReplyError(static_cast<int>(Reply), Text);
 }
 
 [[noreturn]] void RaiseCurlError(CURL* Handle, CURLcode Code, const char* ErrorBuffer, const QByteArray& LastReply) {
     QString text = QString::fromUtf8(*ErrorBuffer ? ErrorBuffer : curl_easy_strerror(Code));
     long reply = 0;
     curl_easy_getinfo(Handle, CURLINFO_RESPONSE_CODE, &reply);
+    // libcurl reports a refused sender or recipient as a send error: the server did answer.
+    if (Code == CURLE_SEND_ERROR && reply >= 400)
+        RaiseReplyError(reply, text, LastReply);
     switch (Code) {
     case CURLE_OPERATION_TIMEDOUT: {
         curl_off_t connected = 0;
@@ -75,14 +88,8 @@ size_t KeepReply(char* Data, size_t Size, size_t Count, void* LastReply) {
     case CURLE_SSL_CIPHER:
         throw EIdOSSLConnectError(text);
     default:
-        if (reply >= 400) {
-            const QString answer = QString::fromUtf8(LastReply);
-            if (answer.startsWith(QString::number(reply)))
-                text += u": "_s + answer;
-            else if (!text.contains(QString::number(reply)))
-                text += u" (reply %1)"_s.arg(reply);
-            throw EIdSMTPReplyError(static_cast<int>(reply), text);
-        }
+        if (reply >= 400)
+            RaiseReplyError(reply, text, LastReply);
         throw EIdException(text);
     }
 }
@@ -195,8 +202,14 @@ void TIdSMTP::Connect() {
     Disconnect();
     auto session = std::make_unique<Session>();
     Configure(*session);
-    curl_easy_setopt(session->Handle.get(), CURLOPT_CONNECT_ONLY, 1L);
+    // A NOOP without a transfer: libcurl greets, starts TLS, logs in and keeps the connection
+    // in the handle's cache, where the messages of Send find it.
+    CURL* h = session->Handle.get();
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "NOOP");
     Perform(*session);
+    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
     FSession = std::move(session);
 }
 
@@ -207,11 +220,16 @@ bool TIdSMTP::Connected() const { return FSession != nullptr; }
 void TIdSMTP::Send(const TIdMessage& AMsg) {
     if (!Connected())
         throw EIdNotConnected(u"Not Connected"_s);
-    Session session;
-    Configure(session);
-    const CurlMessage message(session.Handle.get(), AMsg);
-    message.ApplyTo(session.Handle.get());
-    Perform(session);
+    CURL* h = FSession->Handle.get();
+    const CurlMessage message(h, AMsg);
+    message.ApplyTo(h);
+    try {
+        Perform(*FSession);
+    } catch (...) {
+        CurlMessage::Detach(h);
+        throw;
+    }
+    CurlMessage::Detach(h);
 }
 
 void TIdSMTP::Disconnect() { FSession.reset(); }

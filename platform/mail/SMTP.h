@@ -15,8 +15,9 @@ enum TIdUseTLS { utNoTLSSupport, utUseImplicitTLS, utUseRequireTLS, utUseExplici
 // talks TLS from the start, and utNoTLSSupport is refused. The server's certificate and host name
 // are checked against the I/O handler's roots (the system's by default).
 //
-// Connect greets the server, turns on TLS and logs in; Send delivers a message over a connection
-// of its own made the same way, since libcurl does not hand a checked connection to a transfer.
+// Connect greets the server, turns on TLS and logs in; Send delivers each message over that same
+// connection. When the server has closed it, or after a failed message (libcurl drops the
+// connection then), Send opens a new one the same way.
 // Errors carry curl's text and, for a negative reply, the server's last reply line.
 class TIdSMTP {
 public:

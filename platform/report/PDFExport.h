@@ -2,6 +2,8 @@
 #include "platform/report/PreparedPages.h"
 #include "platform/vcl/Component.h"
 
+class QIODevice;
+
 namespace vcl {
 
 enum TfrxPDFPermission : unsigned { ePrint = 1, eModify = 2, eCopy = 4, eAnnot = 8 };
@@ -21,6 +23,12 @@ struct TfrxPDFSettings {
     // Writes every page to FileName; the file is replaced only once the whole document is written.
     void Export(const TfrxPreparedPages& Pages) const { Export(Pages, FileName); }
     void Export(const TfrxPreparedPages& Pages, const QString& AFileName) const;
+    // Writes the document to an open device (no file is made or replaced).
+    void Export(const TfrxPreparedPages& Pages, QIODevice& Device) const;
+
+private:
+    void CheckExport(const TfrxPreparedPages& Pages) const;
+    void Write(const TfrxPreparedPages& Pages, QIODevice& Device) const;
 };
 
 // The export as a component of a data module, its settings published.

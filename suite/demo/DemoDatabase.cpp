@@ -140,14 +140,21 @@ private:
 
     void CompaniesAndProgram() {
         for (const TCompany& c : Companies) {
-            // Mail server columns stay null: the demo sends no mail until one is configured.
-            Insert("GN_EMPRE", {{u"COD_EMPR"_s, c.Code},
-                                {u"INI_EMPR"_s, QString::fromUtf8(c.Initials)},
-                                {u"NOM_EMPR"_s, QString::fromUtf8(c.Name)},
-                                {u"NIT_EMPR"_s, c.Nit},
-                                {u"PAI_EMPR"_s, 1},
-                                {u"COD_LANG"_s, 1},
-                                {u"EMP_DEFA"_s, c.Code == 1 ? u"S"_s : u"N"_s}});
+            // Mail server columns stay null unless asked for: the demo sends no mail by default.
+            TSqlParams row{{u"COD_EMPR"_s, c.Code},
+                           {u"INI_EMPR"_s, QString::fromUtf8(c.Initials)},
+                           {u"NOM_EMPR"_s, QString::fromUtf8(c.Name)},
+                           {u"NIT_EMPR"_s, c.Nit},
+                           {u"PAI_EMPR"_s, 1},
+                           {u"COD_LANG"_s, 1},
+                           {u"EMP_DEFA"_s, c.Code == 1 ? u"S"_s : u"N"_s}};
+            if (!O.MailHost.isEmpty())
+                row.insert(row.end(), {{u"SER_CORR"_s, O.MailHost},
+                                       {u"PUE_RTOC"_s, O.MailPort},
+                                       {u"USA_ETLS"_s, u"S"_s},
+                                       {u"USA_GMAI"_s, u"S"_s},
+                                       {u"VER_TLSS"_s, 2}});
+            Insert("GN_EMPRE", std::move(row));
             ++FSummary.Companies;
         }
         if (!O.TranslationURL.isEmpty())

@@ -13,6 +13,10 @@ struct TDemoOptions {
     bool Replace = false;
     // The translation service's address, kept in GN_WEBSE; none when empty.
     QString TranslationURL;
+    // A local SMTP server for the slips by e-mail; none when the host is empty. Every company
+    // then mails through it with STARTTLS and no login.
+    QString MailHost;
+    int MailPort = 25;
 };
 
 struct TDemoSummary {
@@ -23,7 +27,7 @@ struct TDemoSummary {
 };
 
 // Writes a reproducible demo database (the same options give the same rows): three companies
-// (the first the default one, its mail settings left empty), users of the three types with their
+// (the first the default one, their mail settings empty unless asked for), users of the three types with their
 // company rights and a blocked user, the module's program, numbered documents, and employees with
 // contracts, payment forms, e-mail addresses (some missing), work sites, banks and pay concepts in
 // both source tables over several months and payroll types. Creates the schema when it is

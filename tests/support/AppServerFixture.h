@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/com/ComInit.h"
 #include "platform/com/DCOMConnection.h"
 #include "platform/rtl/DateUtils.h"
 #include "suite/appserver/server/Registration.h"
@@ -10,9 +11,12 @@
 #endif
 
 #include <QTemporaryDir>
+#include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <thread>
 
 // The demo database on one engine, the application-server stand-in registered in a class
 // registry of its own, and a connection to it (not yet logged in). Test targets that use it
@@ -74,6 +78,27 @@ protected:
                                  QStringLiteral("C"), 1, out, msg);
         EXPECT_EQ(answer, 0) << msg.AsString().toStdString();
         return out[12].AsInteger();
+    }
+
+    // Starts Work on a thread of its own, as the module's worker runs: its own COM apartment and
+    // connection, logged in as the clerk's worker. Failure gets the text of an error it raised;
+    // Done turns true at the end.
+    static std::thread StartWorker(std::function<void(vcl::TDCOMConnection&)> Work, std::atomic<bool>& Done,
+                                   QString& Failure) {
+        return std::thread([Work = std::move(Work), &Done, &Failure] {
+            vcl::CoInitialize();
+            try {
+                vcl::TDCOMConnection connection(nullptr);
+                connection.SetServerGUID(QString::fromLatin1(AppServerClassID));
+                vcl::Variant out, msg;
+                Login(connection, QString(), QStringLiteral("NOMINA"), QStringLiteral("C"), 1, out, msg, true);
+                Work(connection);
+            } catch (const vcl::Exception& E) {
+                Failure = E.Message();
+            }
+            vcl::CoUninitialize();
+            Done = true;
+        });
     }
 
     std::unique_ptr<TTestDatabase> FDatabase;

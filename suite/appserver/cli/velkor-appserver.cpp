@@ -6,7 +6,7 @@
 
 #include "platform/rtl/Exceptions.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <csignal>
 #include <thread>
@@ -14,7 +14,10 @@
 using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // A GUI application for the fonts of the slips it mails as PDF; a server has no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTextStream out(stdout), err(stderr);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

@@ -4,6 +4,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/SysUtils.h"
+#include "suite/appserver/server/PayslipMail.h"
 #include "suite/appserver/server/Providers.h"
 #include "suite/appserver/server/ResultPacket.h"
 
@@ -50,6 +51,7 @@ struct TRunParams {
     QStringList Types;
     int Bank;
     bool FixedInSalary;
+    TPayslipMailParams Mail;
 };
 
 TRunParams ReadParams(const TRemoteArray& In) {
@@ -66,9 +68,17 @@ TRunParams ReadParams(const TRemoteArray& In) {
     p.Types = PayrollTypes(In.Text(6));
     p.Bank = In.Integer(7);
     p.FixedInSalary = In.Boolean(8);
-    for (int i : {9, 10}) In.Boolean(i);
-    for (int i : {11, 12, 13}) In.Text(i);
-    for (int i : {14, 15, 16}) In.Integer(i);
+    p.Mail.NoSalary = In.Boolean(9);
+    In.Boolean(10);
+    p.Mail.Body = In.Text(11);
+    p.Mail.Subject = In.Text(12);
+    p.Mail.Greeting = In.Text(13);
+    p.Mail.Format = In.Integer(14);
+    if (p.ByMail && p.Mail.Format != 0 && p.Mail.Format != 1)
+        throw ERemoteCallError(u"Procesar: el formato del correo debe ser 0 (HTML) o 1 (PDF)."_s);
+    p.Mail.Start = p.Start;
+    p.Mail.End = p.End;
+    for (int i : {15, 16}) In.Integer(i);
     return p;
 }
 
@@ -159,6 +169,7 @@ public:
             FlushErrors();
             throw;
         }
+        if (P.ByMail) MailSlips(int(selection.size()));
         FProgress = {int(selection.size()), 0, u"Proceso terminado"_s};
         Flush();
         Out = VarArrayOf({PacketText(FDatos), PacketText(FConceptos)});
@@ -272,6 +283,34 @@ private:
         FDb.Exec(u"UPDATE GN_RGPRO SET NRO_REGI = :DONE, COD_EMPL = :EMPL, NOM_EMPL = :NOMB, FEC_RGPR = :HORA "
                  "WHERE COD_EMPR = :EMPR AND RMT_IPRO = :SESI AND COD_USUA = :USUA AND COD_PROG = :PROG "
                  "AND RES_RGPR = :RESP"_s,
+                 p);
+    }
+
+    // The mailing counts its slips on the run's progress row (at most every interval, and its
+    // first and last); the row then counts the employees again.
+    void MailSlips(int Total) {
+        Flush();
+        const TMailProgress progress = [&](int Mailed, int Slips, double Employee, const QString& Name) {
+            if (Mailed == 1 || Mailed == Slips || FSinceWrite.elapsed() >= ProgressIntervalMs) {
+                WriteRegistry(Mailed, Slips, u"Enviando desprendibles por correo electrónico"_s, Employee, Name);
+                FSinceWrite.restart();
+            }
+        };
+        FErrors += MailPayslips(FDb, FSession, P.Mail, FDatos, FConceptos, progress);
+        WriteRegistry(Total, Total, u"Generando desprendibles de nómina"_s, 0, {});
+    }
+
+    void WriteRegistry(int Done, int Total, const QString& Description, double Employee, const QString& Name) {
+        TSqlParams p = ProgressKeys();
+        p.push_back({u"DONE"_s, Done});
+        p.push_back({u"TOTAL"_s, Total});
+        p.push_back({u"DESC"_s, Description});
+        p.push_back({u"EMPL"_s, Employee});
+        p.push_back({u"NOMB"_s, Name.left(128)});
+        p.push_back({u"HORA"_s, NowStamp()});
+        FDb.Exec(u"UPDATE GN_RGPRO SET NRO_REGI = :DONE, NUM_RGPR = :TOTAL, DES_RGPR = :DESC, COD_EMPL = :EMPL, "
+                 "NOM_EMPL = :NOMB, FEC_RGPR = :HORA WHERE COD_EMPR = :EMPR AND RMT_IPRO = :SESI AND COD_USUA = :USUA "
+                 "AND COD_PROG = :PROG AND RES_RGPR = :RESP"_s,
                  p);
     }
 
@@ -389,8 +428,6 @@ private:
                                 FormatDateTime(u"dd/mm/yyyy"_s, P.End)));
             return;
         }
-        if (P.ByMail)
-            Error(Employee, u"El envío de desprendibles por correo electrónico no está configurado en el servidor."_s);
         const double salary = k.Salary + (P.FixedInSalary ? k.Fixed[0] + k.Fixed[1] + k.Fixed[2] : 0);
         FDatos.AppendRow(rsUnmodified,
                          {Variant(short(Company)), Employee, Contract,

@@ -5,8 +5,9 @@
 
 // The pay-slip run of Procesar over its 17-value array: the employee query of element 0, the
 // period (2, 3), the source table (5), the payroll types (6), the bank (7), the fixed-concepts (8)
-// and grouping (4) options. It keeps the session's progress row in GN_RGPRO, logs the employees it
-// cannot process to GN_DLOGE, and answers the employees' and the concepts' packets in Out.
+// and grouping (4) options; with element 1 it mails the slips (PayslipMail.h) as elements 9 and 11
+// to 14 ask. It keeps the session's progress row in GN_RGPRO, logs the employees it cannot process
+// or mail to GN_DLOGE, and answers the employees' and the concepts' packets in Out.
 // Answers 0, or 1 with a count in Msg when errors were logged.
 int RunPayslips(vcl::TSqlConnection& Db, const TServerSession& Session, const TRemoteArray& In, vcl::Variant& Out,
                 vcl::Variant& Msg);

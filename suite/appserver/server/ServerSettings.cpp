@@ -23,6 +23,7 @@ TServerSettings TServerSettings::Load() {
     TServerSettings s;
     s.Driver = qEnvironmentVariable("VELKOR_APPSERVER_DRIVER", ini.ReadString(u"Database"_s, u"Driver"_s, u"SQLite"_s));
     s.Database = qEnvironmentVariable("VELKOR_APPSERVER_DATABASE", ini.ReadString(u"Database"_s, u"Database"_s, {}));
+    s.MailRootCertFile = qEnvironmentVariable("VELKOR_APPSERVER_MAIL_CA", ini.ReadString(u"Mail"_s, u"RootCertFile"_s, {}));
     if (s.Database.isEmpty() && s.Driver.compare(u"SQLite"_s, Qt::CaseInsensitive) == 0)
         s.Database = VelkorRoot() + u"/appserver/velkor.db"_s;
     return s;

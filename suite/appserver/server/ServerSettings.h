@@ -10,9 +10,12 @@
 // then from the settings file $XDG_CONFIG_HOME/velkor/appserver.ini (~/.config when unset),
 // section [Database], keys Driver and Database; the SQLite default is
 // <VELKOR_ROOT>/appserver/velkor.db.
+// The slips it mails check the SMTP server's certificate against the system's roots, or against
+// the certificate file of VELKOR_APPSERVER_MAIL_CA (section [Mail], key RootCertFile).
 struct TServerSettings {
     QString Driver;
     QString Database;
+    QString MailRootCertFile;
 
     static TServerSettings Load();
     static QString SettingsFileName();

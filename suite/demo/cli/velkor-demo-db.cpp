@@ -37,7 +37,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption replace(u"replace"_s, u"Empty the suite's tables first."_s);
     const QCommandLineOption translation(u"translation-url"_s, u"Address of the translation service (default: none)."_s,
                                          u"URL"_s);
-    parser.addOptions({employees, seed, month, replace, translation});
+    const QCommandLineOption mail(u"mail-server"_s,
+                                  u"A local SMTP server with STARTTLS for the slips by e-mail (default: none)."_s,
+                                  u"HOST:PORT"_s);
+    parser.addOptions({employees, seed, month, replace, translation, mail});
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
@@ -54,6 +57,14 @@ int main(int argc, char* argv[]) {
     }
     options.Replace = parser.isSet(replace);
     options.TranslationURL = parser.value(translation);
+    if (parser.isSet(mail)) {
+        const QString server = parser.value(mail);
+        const qsizetype colon = server.lastIndexOf(u':');
+        options.MailHost = server.left(colon);
+        options.MailPort = server.mid(colon + 1).toInt(&ok);
+        if (colon <= 0 || !ok || options.MailPort < 1 || options.MailPort > 65535)
+            return Fail(u"--mail-server takes a host and a port, such as 127.0.0.1:2525"_s);
+    }
     try {
         const QString driver = DriverFor(args[0]);
         const auto connection = vcl::TSqlConnection::Open(driver, args[0]);

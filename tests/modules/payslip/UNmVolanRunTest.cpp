@@ -5,7 +5,11 @@
 #include "tests/platform/report/ReportTestSupport.h"
 
 #include "modules/payslip/CNmVolan.h"
+#include "modules/payslip/UMensaje.h"
+#include "tests/platform/mail/SmtpPeer.h"
+#include "tests/platform/rtl/ScopedEnv.h"
 
+#include <QJsonArray>
 #include <QTemporaryDir>
 
 #include <initializer_list>
@@ -41,15 +45,17 @@ protected:
     }
 
     // Presses "Aceptar" and answers what the run shows: FDuranteCorrida runs at the information
-    // message; the e-mail message dialog is confirmed; the preview, when shown, is exported to
-    // FPdf. Answers the text of the last message shown.
+    // message; the e-mail message dialog is filled by FLlenarCorreo and confirmed; the preview,
+    // when shown, is exported to FPdf. Answers the text of the last message shown.
     QString Aceptar() {
         for (int i = 0; i < 12; ++i)
             FDialogs->Answer([this](const TDialogCall& Call) {
                 if (Call.Kind == TDialogCall::dkShowModal) {
                     const QString clase = QString::fromLatin1(Call.Subject->metaObject()->className());
-                    if (clase == u"TFrmMensaje"_s) FCorreo = clase;
-                    else DtmNmRDesp->frxPDFExport1->Export(DtmNmRDesp->frxDesprendible->PreparedPages(), FPdf);
+                    if (clase == u"TFrmMensaje"_s) {
+                        FCorreo = clase;
+                        if (FLlenarCorreo) FLlenarCorreo(*qobject_cast<TFrmMensaje*>(Call.Subject));
+                    } else DtmNmRDesp->frxPDFExport1->Export(DtmNmRDesp->frxDesprendible->PreparedPages(), FPdf);
                 } else if (Call.Text.startsWith(u"Podrá consultar"_s)) {
                     Pulsar(F->btnActualizar);
                     FPoller = EstadoProceso()->FTimer;
@@ -99,6 +105,7 @@ protected:
     }
 
     std::function<void()> FDuranteCorrida;
+    std::function<void(TFrmMensaje&)> FLlenarCorreo;
     qsizetype FInicio = 0;
     QString FCorreo;  // the class of the form shown for the e-mail message
     QPointer<TTimer> FPoller;
@@ -173,6 +180,46 @@ TEST_P(PayslipRun, ServerErrorsEnableErrores) {
     EXPECT_TRUE(cierre.Text.endsWith(u"\rProceso Terminado con Errores. Ver Detalle."_s)) << cierre.Text.toStdString();
     EXPECT_EQ(cierre.Icon, mtError);
     EXPECT_TRUE(F->btnErrores->Enabled());
+}
+
+TEST_P(PayslipRun, SlipsByMailReachTheEmployees) {
+    SmtpPeer peer({u"--user"_s, u"nomina@example.com"_s, u"--password"_s, u"clave"_s});
+    FSql->Exec(u"UPDATE GN_EMPRE SET SER_CORR = '127.0.0.1', PUE_RTOC = :P, USA_ETLS = 'N' WHERE COD_EMPR = 1"_s,
+               {{u"P"_s, peer.Port()}});
+    FSql->Exec(u"UPDATE GN_USUAR SET PAS_MBOX = 'clave' WHERE COD_USUA = 'NOMINA'"_s);
+    const ScopedEnv ca("VELKOR_APPSERVER_MAIL_CA", peer.CaFile().toUtf8());
+    Preparar();
+    F->ChckBxListados9->SetChecked(true);
+    bool llenado = false;
+    FLlenarCorreo = [&](TFrmMensaje& f) {
+        f.EdtAsunto->SetText(u"Su desprendible de marzo"_s);
+        f.MemoMensaje->Lines()->SetStrings({u"Adjunto encontrará su desprendible."_s});
+        llenado = true;
+    };
+    EXPECT_TRUE(Aceptar().endsWith(u"\rProceso Terminado Exitosamente."_s)) << Mensajes();
+    EXPECT_TRUE(llenado);
+
+    // One message per slip, the first to the first employee of the run's order.
+    ASSERT_GT(DtmNmRDesp->TblDatos->RecordCount(), 0);
+    ASSERT_EQ(peer.Received(), DtmNmRDesp->TblDatos->RecordCount());
+    DtmNmRDesp->TblDatos->First();
+    const TSqlResult empleado =
+        FSql->Query(u"SELECT BOX_MAIL, NOM_EMPL, APE_EMPL FROM BI_EMPLE WHERE COD_EMPR = 1 AND COD_EMPL = :E"_s,
+                    {{u"E"_s, DtmNmRDesp->TblDatos->FieldByName(u"COD_EMPL"_s)->AsFloat()}});
+    ASSERT_EQ(empleado.Rows.size(), 1u);
+    const QString nombre = empleado.Rows[0][1].AsString().trimmed() + u" "_s + empleado.Rows[0][2].AsString().trimmed();
+    const QJsonObject mail = peer.Summary(1);
+    EXPECT_EQ(mail[u"rcpt_tos"_s][0].toString(), empleado.Rows[0][0].AsString().trimmed());
+    EXPECT_EQ(mail[u"headers"_s][u"Subject"_s].toString(), u"Su desprendible de marzo"_s);
+    EXPECT_EQ(mail[u"body"_s].toString(), u"Señor(a) %1\r\n\r\nAdjunto encontrará su desprendible.\r\n"_s.arg(nombre));
+    const QJsonArray adjuntos = mail[u"attachments"_s].toArray();
+    ASSERT_EQ(adjuntos.size(), 1) << "the dialog's hidden format is PDF";
+    QFile pdf(FFolder.filePath(u"mailed.pdf"_s));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(QByteArray::fromBase64(adjuntos[0][u"data"_s].toString().toLatin1()));
+    pdf.close();
+    EXPECT_TRUE(PdfLines(pdf.fileName()).contains(u"NOMBRES : "_s + nombre + u" De 01/mar/2026 al 31/mar/2026"_s))
+        << PdfLines(pdf.fileName()).join(u'\n').toStdString();
 }
 
 TEST_P(PayslipRun, RefusedWorkerLoginEndsTheRun) {

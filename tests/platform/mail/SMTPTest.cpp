@@ -23,11 +23,14 @@ namespace {
 
 const QString User = u"ana@velkor.test"_s;
 const QString Password = u"s3cr3t-ñ"_s;
+const QString Refused = u"nadie@velkor.test"_s;
 
 // The peer every sending test shares: STARTTLS, login required.
 class SMTPTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { Peer = new SmtpPeer({u"--user"_s, User, u"--password"_s, Password}); }
+    static void SetUpTestSuite() {
+        Peer = new SmtpPeer({u"--user"_s, User, u"--password"_s, Password, u"--refuse"_s, Refused});
+    }
     static void TearDownTestSuite() {
         delete Peer;
         Peer = nullptr;
@@ -109,6 +112,57 @@ TEST_F(SMTPTest, MessageWithAttachmentsArrives) {
     EXPECT_EQ(QByteArray::fromBase64(attachments[1][u"data"_s].toString().toLatin1()), binary);
     EXPECT_EQ(attachments[2][u"filename"_s].toString(), u"nota.txt"_s);
     EXPECT_EQ(QByteArray::fromBase64(attachments[2][u"data"_s].toString().toLatin1()), "línea uno\r\nlínea dos\r\n");
+}
+
+TEST_F(SMTPTest, TextAlternativesGoBesideTheAttachments) {
+    Message.Body()->Add(u"not sent"_s);
+    Message.MessageParts().AddText(u"text/plain"_s).Body()->SetText(u"Neto: 1.234,50"_s);
+    Message.MessageParts().AddText(u"text/html"_s).Body()->SetText(u"<p>Neto: <b>1.234,50</b> — año</p>"_s);
+    Message.MessageParts().AddFile(WriteFile(u"slip.pdf"_s, "%PDF-1.4"));
+
+    const QJsonObject mail = SendAndReceive();
+    ASSERT_FALSE(mail.isEmpty());
+    EXPECT_EQ(mail[u"type"_s].toString(), u"multipart/mixed"_s);
+    const QJsonObject texts = mail[u"texts"_s].toObject();
+    EXPECT_EQ(texts.keys(), QStringList({u"text/html"_s, u"text/plain"_s}));
+    EXPECT_EQ(texts[u"text/plain"_s].toString(), u"Neto: 1.234,50\r\n"_s);
+    EXPECT_EQ(texts[u"text/html"_s].toString(), u"<p>Neto: <b>1.234,50</b> — año</p>\r\n"_s);
+    EXPECT_FALSE(Peer->Raw(Peer->Received()).contains("not sent"));
+    ASSERT_EQ(mail[u"attachments"_s].toArray().size(), 1);
+    EXPECT_EQ(mail[u"attachments"_s][0][u"filename"_s].toString(), u"slip.pdf"_s);
+}
+
+TEST_F(SMTPTest, MessagesShareOneSessionAndARefusalDoesNotStopTheNext) {
+    const int before = Peer->Received();
+    Client.Connect();
+    const QStringList recipients{u"a@velkor.test"_s, u"b@velkor.test"_s, u"c@velkor.test"_s, Refused, u"d@velkor.test"_s};
+    for (const QString& to : recipients) {
+        Message.Recipients().SetEMailAddresses(to);
+        if (to != Refused) {
+            Client.Send(Message);
+            continue;
+        }
+        try {
+            Client.Send(Message);
+            ADD_FAILURE() << "a refused recipient was accepted";
+        } catch (const EIdSMTPReplyError& E) {
+            EXPECT_EQ(E.ErrorCode(), 550);
+            EXPECT_TRUE(E.Message().endsWith(u"550 5.1.1 Mailbox unavailable"_s)) << E.Message().toStdString();
+        }
+    }
+    Client.Disconnect();
+    ASSERT_EQ(Peer->Received(), before + 4);
+    QStringList arrived;
+    QList<int> sessions;
+    for (int i = 1; i <= 4; ++i) {
+        const QJsonObject mail = Peer->Summary(before + i);
+        arrived << mail[u"rcpt_tos"_s][0].toString();
+        sessions << mail[u"session"_s].toInt();
+    }
+    EXPECT_EQ(arrived, QStringList({u"a@velkor.test"_s, u"b@velkor.test"_s, u"c@velkor.test"_s, u"d@velkor.test"_s}));
+    // The first three on one connection, not one each.
+    EXPECT_EQ(sessions[1], sessions[0]);
+    EXPECT_EQ(sessions[2], sessions[0]);
 }
 
 TEST_F(SMTPTest, HeaderInjectionIsStripped) {

@@ -3,9 +3,11 @@
 
 Makes a throwaway CA and a server certificate in --dir, listens on a free port, writes the port to
 <dir>/port once it listens, and for each message received writes <dir>/mail-N.eml (as sent) and
-<dir>/mail-N.json (decoded by Python's email package). Runs until killed or --lifetime ends.
+<dir>/mail-N.json (decoded by Python's email package; "session" numbers the connection it came
+on). Recipients given with --refuse get a 550 reply; --drop N breaks the connection at the N-th
+message, which is not stored. Runs until killed or --lifetime ends.
 """
-import argparse, base64, json, logging, os, socket, ssl, subprocess, sys, time
+import argparse, asyncio, base64, json, logging, os, socket, ssl, subprocess, sys, time
 from email import message_from_bytes, policy
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult, LoginPassword
@@ -39,16 +41,35 @@ def free_port():
 
 
 class Handler:
-    def __init__(self, folder):
-        self.folder, self.count = folder, 0
+    def __init__(self, folder, refused, delay, drop):
+        self.folder, self.count, self.refused, self.sessions, self.delay = folder, 0, refused, 0, delay
+        self.drop, self.offered = drop, 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address in self.refused:
+            return "550 5.1.1 Mailbox unavailable"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        await asyncio.sleep(self.delay)
+        self.offered += 1
+        if self.offered == self.drop:
+            server.transport.abort()
+            return "421 4.3.0 Connection lost"
         self.count += 1
         base = os.path.join(self.folder, "mail-%d" % self.count)
         raw = envelope.original_content or envelope.content
         message = message_from_bytes(raw, policy=policy.default)
         body = message.get_body(("plain", "html"))
+        if not hasattr(session, "number"):
+            self.sessions += 1
+            session.number = self.sessions
         summary = {
+            "session": session.number,
+            "type": message.get_content_type(),
+            "texts": {p.get_content_type(): p.get_content() for p in message.walk()
+                      if p.get_content_maintype() == "text" and not p.is_attachment()},
             "mail_from": envelope.mail_from,
             "rcpt_tos": envelope.rcpt_tos,
             "authenticated": bool(session.authenticated),
@@ -77,6 +98,9 @@ def main():
     parser.add_argument("--no-starttls", action="store_true", help="offer no STARTTLS")
     parser.add_argument("--names", default="IP:127.0.0.1,DNS:localhost",
                         help="subjectAltName entries of the server certificate")
+    parser.add_argument("--delay", type=float, default=0, help="seconds to wait before accepting a message")
+    parser.add_argument("--drop", type=int, default=0, help="break the connection at that message, unstored")
+    parser.add_argument("--refuse", action="append", default=[], help="a recipient to refuse")
     parser.add_argument("--lifetime", type=float, default=120)
     parser.add_argument("--tls-max", choices=["1.1"], help="offer no TLS version above this one")
     args = parser.parse_args()
@@ -94,7 +118,7 @@ def main():
         tls.minimum_version = ssl.TLSVersion.TLSv1_1
         tls.maximum_version = ssl.TLSVersion.TLSv1_1
     port = free_port()
-    controller = Controller(Handler(args.dir), hostname="127.0.0.1", port=port, tls_context=tls,
+    controller = Controller(Handler(args.dir, set(args.refuse), args.delay, args.drop), hostname="127.0.0.1", port=port, tls_context=tls,
                             require_starttls=tls is not None, authenticator=authenticator,
                             auth_require_tls=True, auth_required=bool(args.user))
     controller.start()

@@ -115,6 +115,19 @@ TEST_P(DemoDatabaseTest, TranslationServiceAddressOnlyWhenGiven) {
     EXPECT_EQ(r.Rows[0][1].AsString(), options.TranslationURL);
 }
 
+TEST_P(DemoDatabaseTest, MailSettingsOnlyWhenAsked) {
+    TDemoOptions options = Options(1);
+    GenerateDemoDatabase(*C, options);
+    EXPECT_EQ(Number(u"SELECT COUNT(*) FROM GN_EMPRE WHERE SER_CORR IS NULL AND PUE_RTOC IS NULL"_s), 3);
+    options.Replace = true;
+    options.MailHost = u"127.0.0.1"_s;
+    options.MailPort = 2525;
+    GenerateDemoDatabase(*C, options);
+    EXPECT_EQ(Number(u"SELECT COUNT(*) FROM GN_EMPRE WHERE SER_CORR = '127.0.0.1' AND PUE_RTOC = 2525 "
+                     "AND USA_ETLS = 'S' AND USA_GMAI = 'S'"_s),
+              3);
+}
+
 TEST_P(DemoDatabaseTest, EveryEngineHoldsTheSameRows) {
     GenerateDemoDatabase(*C, Options(12));
     EXPECT_EQ(Dump(*C), Generated(Options(12)));

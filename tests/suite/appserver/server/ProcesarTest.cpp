@@ -164,25 +164,16 @@ TEST_P(AppServerRun, FormAndWorkerConnectionsAtOnce) {
     int answer = -1;
     size_t slips = 0;
     QString failure;
-    std::thread worker([&] {
-        CoInitialize();
-        try {
-            TDCOMConnection connection(nullptr);
-            connection.SetServerGUID(QString::fromLatin1(AppServerClassID));
-            Variant out, msg;
-            Login(connection, u""_s, u"NOMINA"_s, u"C"_s, 1, out, msg, true);
+    std::thread worker = StartWorker(
+        [&](TDCOMConnection& connection) {
             for (int round = 0; round < 3; ++round) {
                 TDataPacket datos, conceptos;
                 QString message;
                 answer = Procesar(connection, {}, session, datos, conceptos, message);
                 slips = datos.RowCount();
             }
-        } catch (const Exception& E) {
-            failure = E.Message();
-        }
-        CoUninitialize();
-        done = true;
-    });
+        },
+        done, failure);
     // Meanwhile the form polls the progress and writes notes on its own connection.
     int polls = 0;
     try {
