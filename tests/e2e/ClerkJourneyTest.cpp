@@ -7,6 +7,7 @@
 #include "suite/host/HeadlessRun.h"
 #include "tests/support/HostJourney.h"
 
+#include <QApplication>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -75,8 +76,7 @@ protected:
             if (!Apellido.isEmpty()) {
                 clerk::Type(qbe->Edit1->Widget(), u"Apell"_s);
                 EXPECT_EQ(qbe->StringGrid1->Cells(0, qbe->StringGrid1->Row()), u"Apellidos"_s);
-                auto* grilla = qbe->StringGrid1->Widget()->findChild<QTableWidget*>();
-                if (!grilla) grilla = qobject_cast<QTableWidget*>(qbe->StringGrid1->Widget());
+                auto* grilla = qobject_cast<QTableWidget*>(qbe->StringGrid1->Widget());
                 ASSERT_NE(grilla, nullptr);
                 const QRect celda = grilla->visualRect(grilla->model()->index(qbe->StringGrid1->Row(), 1));
                 QTest::mouseClick(grilla->viewport(), Qt::LeftButton, {}, celda.center());
@@ -87,7 +87,7 @@ protected:
         };
     }
 
-    // The preview: paged to the end and back, exported to File, closed.
+    // The preview: paged to the end and back, exported to File, closed by its close box.
     void Preview(clerk::TModalSteps& Steps, const QString& File) {
         Steps.Then([this](QWidget* Preview) {
             auto* page = Preview->findChild<QSpinBox*>(u"edPage"_s);
@@ -107,7 +107,7 @@ protected:
         return fuente && fuente->DataSet() && fuente->DataSet()->Active() ? fuente->DataSet()->RecordCount() : -1;
     }
 
-    // One run from "Datos" to the closed preview; the slips go to File.
+    // One run from "Datos" through the selection to the closed preview; the slips go to File.
     void Corrida(const QString& Apellido, const QString& File) {
         clerk::TModalSteps steps;
         Press(W("BtnDatos"), steps);
@@ -142,6 +142,10 @@ protected:
         EXPECT_EQ(W("btnErrores")->isEnabled(), errores);
         EXPECT_EQ(PdfSlips(File), slips);
         EXPECT_GE(FPages, 1);
+
+        // The preview gone, the form takes the clerk's clicks again.
+        EXPECT_TRUE(F->Widget()->isEnabled());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 
     int FPages = 0;
@@ -170,6 +174,28 @@ TEST_P(ClerkJourney, SelectionRunPreviewErrorsAndASecondRun) {
         EXPECT_TRUE(errores.contains(u"El empleado "_s + c.Name)) << c.Name.toStdString() << "\n" << errores.toStdString();
     }
     EXPECT_GT(sinLineas, 0);
+
+}
+
+// A selection that matches nobody: the run shows the server's answer.
+TEST_P(ClerkJourney, AnEmptySelectionShowsTheServersMessage) {
+    Parametros();
+    clerk::TModalSteps steps;
+    Press(W("BtnDatos"), steps);
+    steps.Then(Seleccion(u"NADIE%"_s));
+    Press(W("VSDBQbe1"), steps);
+    ASSERT_EQ(Seleccionados(), 0);
+    QStringList textos;
+    for (int i = 0; i < 2; ++i)
+        steps.Then([&textos](QWidget* Box) {
+            textos << clerk::MessageText(Box);
+            clerk::Click(clerk::Button(Box, u"OK"_s));
+        });
+    Press(W("BitBtnAcepta"), steps);
+    ASSERT_EQ(textos.size(), 2);
+    EXPECT_EQ(textos[0], Inicio);
+    EXPECT_TRUE(textos[1].contains(u"Procesar: se esperaba un arreglo de 17 valores."_s)) << textos[1].toStdString();
+    EXPECT_TRUE(F->Widget()->isEnabled());
 }
 
 // The demo's run without a display: the month the form proposes, its ordering "Dependencia".
