@@ -70,9 +70,9 @@ TfrxPreviewForm::TfrxPreviewForm(const TfrxPreparedPages& Pages, QWidget* Parent
     setWindowTitle(u"Vista previa"_s);
     auto* bar = new QHBoxLayout;
     bar->addWidget(AddButton(u"btnPrint"_s, u"Imprimir"_s, [this] { Print(); }));
-    bar->addWidget(AddButton(u"btnPageSetup"_s, u"Configurar página"_s, [this] { PageSetup(); }));
+    bar->addWidget(AddButton(u"btnPageSetup"_s, u"Página"_s, [this] { PageSetup(); }));
     bar->addWidget(AddButton(u"btnExport"_s, u"Exportar a PDF"_s, [this] { ExportToPDF(); }));
-    bar->addWidget(AddButton(u"btnQuickExport"_s, u"Exportación rápida"_s, [this] { QuickExport(); }));
+    bar->addWidget(AddButton(u"btnQuickExport"_s, u"PDF rápido"_s, [this] { QuickExport(); }));
     bar->addSpacing(12);
     QToolButton* outline = AddButton(u"btnOutline"_s, u"Esquema"_s, [this] { SetOutlineVisible(!OutlineVisible()); });
     bar->addWidget(outline);
@@ -94,12 +94,14 @@ TfrxPreviewForm::TfrxPreviewForm(const TfrxPreparedPages& Pages, QWidget* Parent
     bar->addSpacing(12);
     FFindEdit->setObjectName(u"edFind"_s);
     FFindEdit->setPlaceholderText(u"Buscar"_s);
+    FFindEdit->setMinimumWidth(120);
     connect(FFindEdit, &QLineEdit::returnPressed, this, [this] { Find(FFindEdit->text()); });
     bar->addWidget(FFindEdit);
     bar->addWidget(FStatus, 1);
 
     FOutline->setObjectName(u"tvOutline"_s);
     FOutline->setHeaderHidden(true);
+    FOutline->setMaximumWidth(160);
     for (int i = 1; i <= PageCount(); ++i)
         FOutline->addTopLevelItem(new QTreeWidgetItem(QStringList(u"Página %1"_s.arg(i))));
     connect(FOutline, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* Item) {

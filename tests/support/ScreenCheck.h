@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
@@ -71,7 +72,7 @@ inline int TextWidth(const QWidget* W, const QString& Text) {
     return width;
 }
 
-// Captions wider or taller than their control can show.
+// Captions (and an empty edit's placeholder) wider or taller than their control can show.
 inline QStringList ClippedCaptions(QWidget* Root) {
     QStringList found;
     for (QWidget* w : Controls(Root)) {
@@ -98,6 +99,9 @@ inline QStringList ClippedCaptions(QWidget* Root) {
             const bool icon = !button->icon().isNull()
                               && !(qobject_cast<QToolButton*>(w) && static_cast<QToolButton*>(w)->toolButtonStyle() == Qt::ToolButtonTextOnly);
             needed = TextWidth(w, text) + (icon ? button->iconSize().width() + 4 : 0) + 6;
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->text().isEmpty() && !edit->placeholderText().isEmpty()) {
+            text = edit->placeholderText();
+            needed = TextWidth(w, text) + 8;
         } else if (auto* group = qobject_cast<QGroupBox*>(w); group && !group->title().isEmpty()) {
             text = group->title();
             needed = TextWidth(w, text) + 12;

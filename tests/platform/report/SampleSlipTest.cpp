@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -159,9 +160,11 @@ TEST(SampleSlip, PreviewClosesByItsCloseBoxAndByEscape) {
         },
     };
     for (const auto& closeWay : closeWays) {
-        QWidget* shown = nullptr;
+        bool found = false;
+        QPointer<QWidget> shown;
         QTimer::singleShot(0, [&] {
             shown = previewWindow();
+            found = shown;
             if (shown)
                 closeWay(shown);
         });
@@ -174,9 +177,9 @@ TEST(SampleSlip, PreviewClosesByItsCloseBoxAndByEscape) {
         });
         guard.start(5000);
         host->Report()->ShowReport(true);
-        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(found);
         EXPECT_TRUE(guard.isActive()) << "the preview did not close";
-        EXPECT_FALSE(shown->isVisible());
+        EXPECT_TRUE(shown.isNull());  // closed and freed
         EXPECT_EQ(host->Report()->PreviewForm(), nullptr);
     }
 }
