@@ -87,11 +87,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                Times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
-                    run.GetAdjustedRealTime();
+                Times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] = {
+                    run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> Times;
+    std::map<std::string, std::pair<double, double>> Times;  // real and processor time
 };
 
 double SecondsOfLoad() {
@@ -134,11 +134,14 @@ int main(int argc, char** argv) {
         5, [&] { return ColdSeconds(argv[0], "--cold-load"); }, [&] { return ColdSeconds(argv[0], "--cold-parse"); });
     std::printf("cold: dataset load %.1f ms, bare parse %.1f ms: ratio %.2f (best of 5 fresh processes each; goal: at most 1.5)\n",
                 coldLoad * 1e3, coldBare * 1e3, coldLoad / coldBare);
-    const double quarter = reporter.Times["BM_FilterWalk/2500"], half = reporter.Times["BM_FilterWalk/5000"],
-                 full = reporter.Times["BM_FilterWalk/10000"];
+    // Processor time as well: on a loaded machine it is the steadier of the two.
+    const auto [quarter, quarterCpu] = reporter.Times["BM_FilterWalk/2500"];
+    const auto [half, halfCpu] = reporter.Times["BM_FilterWalk/5000"];
+    const auto [full, fullCpu] = reporter.Times["BM_FilterWalk/10000"];
     if (quarter > 0 && half > 0)
-        std::printf("filter walk, index built inside: 5000 / 2500 employees %.2f, 10000 / 5000 employees %.2f (goal: at most 2.1)\n",
-                    half / quarter, full / half);
+        std::printf("filter walk, index built inside: 5000 / 2500 employees %.2f, 10000 / 5000 employees %.2f; "
+                    "processor time %.2f and %.2f (goal: at most 2.1)\n",
+                    half / quarter, full / half, halfCpu / quarterCpu, fullCpu / halfCpu);
     benchmark::Shutdown();
     return 0;
 }

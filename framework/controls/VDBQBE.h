@@ -59,6 +59,8 @@ public:
 
     // Takes the dataset's current command text as the base SQL.
     void Inicializar(bool Auditor);
+    // The selected company's condition as the base SQL takes it, upper-cased.
+    QString CondicionEmpresa() const;
     // Writes the base SQL, the company's condition and pStConsulta into the closed dataset.
     void AsignarConsulta(const QString& pStConsulta);
     // Reopens the dataset with the base SQL, the company's condition and pStConsulta.
@@ -87,7 +89,6 @@ private:
     // The select-list item of a field: the one naming its column, else the one at its position.
     QString ItemSelect(const QString& Campo, int Posicion) const;
     bool Ofrecer(const vcl::TField* Field) const;
-    QString CondicionEmpresa() const;
     bool TieneEmpresa() const;
     bool SinConsultaBase() const;
     bool TieneNumeroContrato() const;

@@ -206,7 +206,7 @@ void TFrmFormaProcesos::FormCreate(QObject*) {
 
     if (!ValidarIngreso(Elemento(DataOut, 3).AsString(), Elemento(DataOut, 4).AsBoolean())) {
         Application->Terminate();
-        return;
+        Abort();  // silent: the refusal was shown, and the caller frees the form
     }
     Application->SetTitle(TituloForma());
     gStMotor = Elemento(DataOut, 0).AsString();
@@ -404,6 +404,7 @@ void TFrmFormaProcesos::PgnVerificarPermisos() {
     if (acceso != u"S"_s) {
         MessageBox(u"El Usuario No Tiene Permiso Para Acceder Al Programa"_s, QString(), MB_OK);
         Application->Terminate();
+        Abort();  // the start-up ends here
     }
 }
 
@@ -532,23 +533,27 @@ void TFrmFormaProcesos::IniciarSeleccion() {
         cmbEmpresa->OnChange(cmbEmpresa);
     auto* dataSet = qobject_cast<SClientDataSet*>(VSDBQbe1->DataSet());
     if (!dataSet)
-        gBoFiltroPendiente = false;
+        gBoFiltroPendiente = false;  // nothing it could apply to: company changes reach the selection
     // A form that writes its selection's SQL later gets the filter then (PrepararSeleccion).
     else if (gBoFiltroPendiente && !Trim(dataSet->CommandText()).isEmpty())
-        AplicarFiltroPendiente();
+        AplicarFiltroPendiente(*dataSet);
 }
 
-void TFrmFormaProcesos::AplicarFiltroPendiente() {
+void TFrmFormaProcesos::AplicarFiltroPendiente(SClientDataSet& DataSet) {
     gBoFiltroPendiente = false;
     VSDBQbe1->FCodEmpr = gStCodiEmpr;
-    VSDBQbe1->Vquery(u" "_s + Trim(gStFiltroInicial));
+    // The button's company condition names the table's alias: a join's COD_EMPR alone is ambiguous.
+    DataSet.SetCommandText(DataSet.CommandText() + VSDBQbe1->CondicionEmpresa() + u" "_s + Trim(gStFiltroInicial));
+    DataSet.Open();
 }
 
 void TFrmFormaProcesos::PrepararSeleccion() {
-    if (gBoFiltroPendiente) {
-        AplicarFiltroPendiente();
+    auto* dataSet = qobject_cast<SClientDataSet*>(VSDBQbe1->DataSet());
+    if (gBoFiltroPendiente && dataSet) {
+        AplicarFiltroPendiente(*dataSet);
         return;
     }
+    gBoFiltroPendiente = false;
     VSDBQbe1->FCodEmpr = gStCodiEmpr;
     VSDBQbe1->AsignarConsulta(QString());
 }

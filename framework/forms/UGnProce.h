@@ -257,7 +257,7 @@ private:
     void SeleccionarEmpresa();
     void AsignarFormatoFecha(const QString& Formato);
     void IniciarSeleccion();
-    void AplicarFiltroPendiente();
+    void AplicarFiltroPendiente(SClientDataSet& DataSet);
     void CargarCursorAyuda();
     void ActualizarIconoNotas();
     void ColorearPie();

@@ -114,15 +114,23 @@ void DescargarModulo() {
     Liberar(DtmGnLibre);
 }
 
+// The reference names the object while it starts, so a failed start-up is shown while the
+// object's own error display is still there, and the unload frees it with the rest.
+template <class T>
+void Crear(T*& Referencia) {
+    Referencia = new T(vcl::Application);
+    Referencia->AfterConstruction();
+}
+
 std::intptr_t CargarModulo(const TParametros& P) {
     try {
         DescargarModulo();  // a second load replaces the first set
         AlmacenarSesion(P);
-        vcl::CreateForm(DtmGnLibre);
-        vcl::CreateForm(DtmNmRDesp);
-        vcl::CreateForm(FrmNmRDesp);
-        vcl::CreateForm(FrmNmMsjInst);
-        vcl::CreateForm(FrmMoneda);
+        Crear(DtmGnLibre);
+        Crear(DtmNmRDesp);
+        Crear(FrmNmRDesp);
+        Crear(FrmNmMsjInst);
+        Crear(FrmMoneda);
         FrmPrincipal = FrmNmRDesp;
         return FrmPrincipal->Handle();
     } catch (...) {

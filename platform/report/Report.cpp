@@ -187,6 +187,11 @@ void TfrxReport::ShowPreparedReport() {
     window.SetCaption(u"Vista previa"_s);
     auto* preview = new TfrxPreviewForm(FPreparedPages, window.Widget());
     preview->setWindowFlags(Qt::Widget);
+    // Escape rejects the embedded dialog: the window closes instead, as its close box does.
+    QObject::connect(preview, &QDialog::rejected, window.Widget(), [&window, preview] {
+        preview->show();
+        window.Close();
+    });
     preview->PDFExport = PreviewPDFSettings();
     auto* layout = new QVBoxLayout(window.Widget());
     layout->setContentsMargins(0, 0, 0, 0);

@@ -57,7 +57,11 @@ THostSettings THostSettings::Read(const QStringList& Arguments) {
     const QCommandLineOption headless(u"headless"_s, u"Load, save a picture of the main form, unload, end."_s);
     const QCommandLineOption screenshot(u"screenshot"_s, u"Picture of the main form (with --headless)."_s, u"file"_s,
                                         u"out/velkor-host.png"_s);
-    parser.addOptions({settings, module, headless, screenshot});
+    const QCommandLineOption runSlips(u"run-slips"_s,
+                                      u"With --headless: after the picture, run the pay slips through the module's "
+                                      "windows and export the slips and the error report to PDF files in folder."_s,
+                                      u"folder"_s);
+    parser.addOptions({settings, module, headless, screenshot, runSlips});
     QList<QCommandLineOption> sesion;
     for (const TParametro& p : Parametros) {
         sesion.append(QCommandLineOption(QString::fromUtf16(p.Nombre), QString::fromUtf16(p.Descripcion), u"text"_s));
@@ -76,6 +80,7 @@ THostSettings THostSettings::Read(const QStringList& Arguments) {
     s.Module = parser.isSet(module) ? parser.value(module) : ini.ReadString(u"Modulo"_s, u"Libreria"_s, ModuloPorOmision());
     s.Headless = parser.isSet(headless);
     s.Screenshot = parser.value(screenshot);
+    s.SlipsFolder = parser.value(runSlips);
     for (qsizetype i = 0; i < sesion.size(); ++i) {
         const TParametro& p = Parametros[i];
         const QString omision = p.Omision ? QString::fromUtf16(p.Omision) : VersionPorOmision();

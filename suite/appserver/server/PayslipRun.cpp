@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <QRegularExpression>
+#include <algorithm>
 #include <map>
 
 using namespace vcl;
@@ -295,18 +296,25 @@ private:
         return name;
     }
 
-    // "F.COD_EMPL IN (:E0, ...)" over the batch's distinct employees, their values in Params.
+    // "F.COD_EMPL IN (:E0, ...)" over the batch's distinct employees, their values in Params. The
+    // range around the list lets the planner read the key's index instead of the whole table.
     static QString EmployeeList(const std::vector<TSelected>& Selection, std::size_t First, std::size_t Last,
                                 TSqlParams& Params) {
         QStringList markers;
         QSet<double> seen;
+        double low = Selection[First].Employee, high = low;
         for (std::size_t i = First; i < Last; ++i) {
-            if (seen.contains(Selection[i].Employee)) continue;
-            seen.insert(Selection[i].Employee);
+            const double employee = Selection[i].Employee;
+            if (seen.contains(employee)) continue;
+            seen.insert(employee);
+            low = std::min(low, employee);
+            high = std::max(high, employee);
             markers << u":E%1"_s.arg(markers.size());
-            Params.push_back({markers.back().mid(1), Selection[i].Employee});
+            Params.push_back({markers.back().mid(1), employee});
         }
-        return u"F.COD_EMPL IN ("_s + markers.join(u", "_s) + u")"_s;
+        Params.push_back({u"ELO"_s, low});
+        Params.push_back({u"EHI"_s, high});
+        return u"F.COD_EMPL >= :ELO AND F.COD_EMPL <= :EHI AND F.COD_EMPL IN ("_s + markers.join(u", "_s) + u")"_s;
     }
 
     void LoadBatch(const std::vector<TSelected>& Selection, std::size_t First, std::size_t Last) {

@@ -146,7 +146,7 @@ TEST_P(ControlesProceso, PresetConditionOpensTheFirstSelection) {
         EXPECT_EQ(d->CommandText().toStdString(),
                   (marco ? u"SELECT COD_EMPL FROM NM_CONTR WHERE COD_EMPR = 1 AND COD_EMPL IS NOT NULL\r\n"_s : base).toStdString());
         EXPECT_EQ(d->Active(), marco) << marco;
-        EXPECT_FALSE(gBoFiltroPendiente) << "the start-up clears the pending condition on every path; " << marco;
+        EXPECT_FALSE(gBoFiltroPendiente) << marco << ": cleared even where it cannot apply";
         FForma.reset();
     }
 }

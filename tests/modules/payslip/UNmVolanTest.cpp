@@ -357,8 +357,7 @@ TEST_P(MainForm, HostFilterIsAppliedOnceTheEmployeeQueryExists) {
     ASSERT_EQ(Mensajes(), "");
     EXPECT_FALSE(gBoFiltroPendiente);
     SClientDataSet* q = DtmNmRDesp->QryNmContr;
-    EXPECT_EQ(q->SQL()->ToStringList().last(),
-              u"    B.BOX_MAIL LIKE '%@%' AND A.COD_EMPR = 1 AND A.COD_CCOS = %1"_s.arg(centro));
+    EXPECT_EQ(q->SQL()->ToStringList().last(), u" AND A.COD_EMPR = 1 AND A.COD_CCOS = %1"_s.arg(centro));
     ASSERT_TRUE(q->Active());
     ASSERT_GT(q->RecordCount(), 0);
     for (q->First(); !q->Eof(); q->Next()) EXPECT_EQ(q->FieldByName(u"cod_ccos"_s)->AsString(), centro);
