@@ -33,6 +33,7 @@ THTTPReqResp Channel(const QString& URL, const TComNetworkSettings& Settings) {
     channel.SetURL(URL);
     channel.SetCAFile(Settings.CAFile);
     channel.SetModernTLSOnly(true);
+    channel.SetKeepConnection(true);
     channel.SetConnectTimeout(Settings.ConnectTimeout);
     channel.SetSendTimeout(Settings.CallTimeout);
     channel.SetReceiveTimeout(Settings.CallTimeout);
@@ -141,6 +142,16 @@ TComNetworkSettings ComNetworkSettings() {
     settings.CallTimeout = Milliseconds(doc, u"CallTimeout"_s, settings.CallTimeout);
     settings.CallDeadline = Milliseconds(doc, u"CallDeadline"_s, settings.CallDeadline);
     return settings;
+}
+
+void WriteComNetworkSettings(const TComNetworkSettings& Settings) {
+    TIniFile(ComRegistryFileName()).Modify([&](TIniDocument& Doc) {
+        Doc.SetValue(NetworkSection, u"CAFile"_s, Settings.CAFile);
+        Doc.SetValue(NetworkSection, u"ConnectTimeout"_s, QString::number(Settings.ConnectTimeout));
+        Doc.SetValue(NetworkSection, u"CallTimeout"_s, QString::number(Settings.CallTimeout));
+        Doc.SetValue(NetworkSection, u"CallDeadline"_s, QString::number(Settings.CallDeadline));
+        return true;
+    });
 }
 
 QString ComServerURL(const QString& ComputerName, const TComClassEntry& Entry) {

@@ -19,6 +19,7 @@ struct TComNetworkSettings {
     int CallDeadline = 4 * 60 * 60 * 1000;
 };
 TComNetworkSettings ComNetworkSettings();
+void WriteComNetworkSettings(const TComNetworkSettings& Settings);
 
 // The server's address for a class on ComputerName: https on the port of the class's Endpoint
 // entry (DefaultPort when blank), the host name checked against the server's certificate.

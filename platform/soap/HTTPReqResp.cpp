@@ -126,7 +126,7 @@ THTTPResponse THTTPReqResp::Perform(const QString& Address, const QByteArray* Po
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_SHARE, SharedCache());
+    if (FKeepConnection) curl_easy_setopt(c, CURLOPT_SHARE, SharedCache());
     const QByteArray caFile = FCAFile.toLocal8Bit();
     if (!caFile.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
     if (FModernTLSOnly) curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));

@@ -30,6 +30,10 @@ public:
     // (0: the connect, send and receive time-outs added together).
     int Deadline() const { return FDeadline; }
     void SetDeadline(int Value) { FDeadline = Value; }
+    // Keep the connection (and the TLS session) for the next call to the same peer, from any
+    // thread; otherwise each call has a connection of its own.
+    bool KeepConnection() const { return FKeepConnection; }
+    void SetKeepConnection(bool Value) { FKeepConnection = Value; }
     // The certificate authorities that an https peer's chain must lead to (empty: the system's).
     const QString& CAFile() const { return FCAFile; }
     void SetCAFile(const QString& Value) { FCAFile = Value; }
@@ -51,6 +55,7 @@ private:
     int FSendTimeout = DefaultTimeout;
     int FReceiveTimeout = DefaultTimeout;
     int FDeadline = 0;
+    bool FKeepConnection = false;
     QString FCAFile;
     bool FModernTLSOnly = false;
 };

@@ -73,8 +73,11 @@ protected:
         FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + QStringLiteral("/config")).toUtf8());
         vcl::Application->OnException.Clear();
         vcl::Application->OnHint.Clear();
-        FWindow = std::make_unique<THostWindow>(
-            THostSettings::Read({QStringLiteral("velkor-host"), QStringLiteral("--module"), QStringLiteral(VELKOR_MODULE)}));
+        QStringList arguments{QStringLiteral("velkor-host"), QStringLiteral("--module"), QStringLiteral(VELKOR_MODULE)};
+#ifdef VELKOR_APPSERVER_PROGRAM
+        if (FServer) arguments << QStringLiteral("--servidor") << TNetworkAppServer::Computer;
+#endif
+        FWindow = std::make_unique<THostWindow>(THostSettings::Read(arguments));
         FWindow->show();
         ASSERT_TRUE(FWindow->LoadModule());
         F = ModuleMainForm();

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/com/ComRegistry.h"
+#include "platform/com/NetTransport.h"
 #include "platform/rtl/IniFiles.h"
 
 #include <QFile>
@@ -58,11 +59,12 @@ public:
         vcl::TIniFile(vcl::ComRegistryFileName()).Modify([&](vcl::TIniDocument& Doc) {
             for (const QString& section : Doc.Sections())
                 if (section.startsWith(u'{')) Doc.SetValue(section, QStringLiteral("Endpoint"), QString::number(FPort));
-            Doc.SetValue(QStringLiteral("Network"), QStringLiteral("CAFile"), CAFile);
-            Doc.SetValue(QStringLiteral("Network"), QStringLiteral("CallTimeout"),
-                         CallTimeout > 0 ? QString::number(CallTimeout) : QString());
             return true;
         });
+        vcl::TComNetworkSettings settings;
+        settings.CAFile = CAFile;
+        if (CallTimeout > 0) settings.CallTimeout = CallTimeout;
+        vcl::WriteComNetworkSettings(settings);
     }
     void Kill() {
         if (FProcess.state() == QProcess::NotRunning) return;

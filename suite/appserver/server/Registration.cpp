@@ -6,10 +6,10 @@
 
 using namespace vcl;
 
-void RegisterAppServer(const QString& LibraryPath) {
+void RegisterAppServer(const QString& LibraryPath, const QString& Endpoint) {
     for (const auto& [id, progID] : {std::pair{AppServerClassID, AppServerProgID}, {AppServerClassIDNet, AppServerProgIDNet}})
         RegisterComClass({StringToGUID(QString::fromLatin1(id)), QString::fromLatin1(progID), LibraryPath,
-                          QString::fromLatin1(AppServerFactory), {}});
+                          QString::fromLatin1(AppServerFactory), Endpoint});
 }
 
 void UnregisterAppServer() {

@@ -9,8 +9,9 @@ inline constexpr char AppServerClassIDNet[] = "{0202E274-8848-44C9-A91B-899319CA
 inline constexpr char AppServerProgIDNet[] = "VNmVolanBD.VNmVolan";
 inline constexpr char AppServerFactory[] = "VelkorCreateServer";
 
-// Writes both identities to the class registry, served by the library at LibraryPath.
-void RegisterAppServer(const QString& LibraryPath);
+// Writes both identities to the class registry, served by the library at LibraryPath; Endpoint
+// is the port of velkor-appserver for clients on other computers (empty: the default port).
+void RegisterAppServer(const QString& LibraryPath, const QString& Endpoint = {});
 void UnregisterAppServer();
 // The file of the loaded server library.
 QString AppServerLibraryPath();
