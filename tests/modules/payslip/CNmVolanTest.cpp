@@ -239,8 +239,9 @@ TEST_P(ModuleBoundary, PresetFilterKeepsItsFirstAndCondition) {
     for (const auto& c : cases) {
         TSesion p = Sesion();
         p[7] = QString::fromUtf16(c.filtro);
-        LoadW(p);  // the hand-over is stored before the start-up, whatever the start-up answers
+        const bool shown = LoadW(p) != 0;  // the hand-over is stored before the start-up, whatever it answers
         EXPECT_EQ(gStFiltroInicial, QString::fromUtf16(c.guardado)) << p[7].toStdString();
+        if (&c == &cases[0]) EXPECT_TRUE(shown) << "a filter that names a field leaves the start-up working";
     }
     TSesion p = Sesion();
     p[7] = uR"(uno "AND A.X = 1" dos)"_s;
