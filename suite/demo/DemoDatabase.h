@@ -13,6 +13,8 @@ struct TDemoOptions {
     bool Replace = false;
     // The translation service's address, kept in GN_WEBSE; none when empty.
     QString TranslationURL;
+    // The password of every demo user, kept as a salted hash; empty: no user can start a menu session.
+    QString Password;
 };
 
 struct TDemoSummary {

@@ -12,6 +12,8 @@
 #include "tests/support/ModuleMainForm.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -39,6 +41,7 @@ protected:
         AppServer::SetUp();
         if (IsSkipped()) return;
         FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + u"/config"_s).toUtf8());
+        WritePassword();
         SetParams(u"");
         Application->OnException.Clear();
         Application->OnHint.Clear();
@@ -49,6 +52,14 @@ protected:
     void TearDown() override {
         FWindow.reset();
         Application->OnException.Clear();
+    }
+
+    // The clerk's password in the host's settings file, where a deployment keeps it.
+    void WritePassword() {
+        QDir().mkpath(FFolder.path() + u"/config/velkor"_s);
+        QFile ini(FFolder.path() + u"/config/velkor/host.ini"_s);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Sesion]\nclave=" + Password.toUtf8() + "\n");
     }
 
     std::string Mensajes() const {

@@ -6,6 +6,7 @@
 #include "tests/platform/rtl/ScopedEnv.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -17,6 +18,8 @@
 class AppServer : public ::testing::TestWithParam<const char*> {
 protected:
     static inline const QDate Month{2026, 3, 1};
+    // The password every demo user has here.
+    static inline const QString Password = QStringLiteral("clave de prueba");
 
     void SetUp() override {
         FDatabase = std::make_unique<TTestDatabase>(QString::fromLatin1(GetParam()));
@@ -25,6 +28,7 @@ protected:
         TDemoOptions options;
         options.Employees = 16;
         options.Month = Month;
+        options.Password = Password;
         GenerateDemoDatabase(*FSql, options);
         FRegistry.emplace("VELKOR_COM_REGISTRY", (FFolder.path() + QStringLiteral("/com.ini")).toUtf8());
         FDriver.emplace("VELKOR_APPSERVER_DRIVER", FDatabase->DriverName().toUtf8());
@@ -37,11 +41,28 @@ protected:
         return FConnection.AppServer().Invoke(Method, std::move(Args));
     }
 
-    // A menu session of the user, as the host starts one.
-    QString MenuToken(vcl::TDCOMConnection& Connection, const QString& User) {
-        vcl::Variant in = vcl::VarArrayOf({QStringLiteral("IniciarSesion"), User}), out;
+    // A menu session of the user for the program, as the host starts one.
+    QString MenuToken(vcl::TDCOMConnection& Connection, const QString& User,
+                      const QString& Program = QStringLiteral("VNmVolan")) {
+        vcl::Variant in = vcl::VarArrayOf({QStringLiteral("IniciarSesion"), User, Password, Program}), out;
         EXPECT_EQ(Connection.AppServer().Invoke(QStringLiteral("Generic"), {in, out}).AsInteger(), 0) << out[0].AsString().toStdString();
         return out[1].AsString();
+    }
+
+    // A menu session issued to the user for the module's program before now (a block, say), written
+    // straight to the server's table; answers its token.
+    QString IssuedToken(const QString& User) {
+        const QString token = QStringLiteral("emitido-") + User + QString::number(++FIssued);
+        FSql->Exec(QStringLiteral("INSERT INTO GN_SESIO (RMT_SESI, TOK_SESI, COD_USUA, FEC_INIC, FEC_VENC, PRG_SESI, "
+                                  "USO_SESI, ACT_USUA, ACT_HORA, ACT_ESTA) VALUES (:ID, :TOK, :USUA, :D, :V, 'VNmVolan', 'N', :USUA, :D, "
+                                  "'A')"),
+                   {{QStringLiteral("ID"), 1000 + FIssued},
+                    {QStringLiteral("TOK"),
+                     QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex())},
+                    {QStringLiteral("USUA"), User},
+                    {QStringLiteral("D"), vcl::Variant::FromDate(vcl::Now())},
+                    {QStringLiteral("V"), vcl::Variant::FromDate(vcl::Now() + 1)}});
+        return token;
     }
 
     static int Login(vcl::TDCOMConnection& Connection, const QString& Token, const QString& User, const QString& Type,
@@ -53,15 +74,18 @@ protected:
         return Connection.AppServer().Invoke(QStringLiteral("ProgramLogin"), {in, Out, Msg}).AsInteger();
     }
 
-    // Logs the payroll clerk in to company 1 with a menu session; answers the session id.
+    // Logs the payroll clerk in to company 1 with a menu session (its token in ClerkToken); answers
+    // the session id.
     int LoginClerk(vcl::TDCOMConnection& Connection) {
         vcl::Variant out, msg;
-        const int answer = Login(Connection, MenuToken(Connection, QStringLiteral("NOMINA")), QStringLiteral("NOMINA"),
-                                 QStringLiteral("C"), 1, out, msg);
+        ClerkToken = MenuToken(Connection, QStringLiteral("NOMINA"));
+        const int answer = Login(Connection, ClerkToken, QStringLiteral("NOMINA"), QStringLiteral("C"), 1, out, msg);
         EXPECT_EQ(answer, 0) << msg.AsString().toStdString();
         return out[12].AsInteger();
     }
 
+    QString ClerkToken;
+    int FIssued = 0;
     std::unique_ptr<TTestDatabase> FDatabase;
     std::unique_ptr<vcl::TSqlConnection> FSql;
     QTemporaryDir FFolder;

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <map>
+#include <set>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -92,13 +93,14 @@ struct TConceptLine {
 
 class TRun {
 public:
-    TRun(TSqlConnection& Db, const TServerSession& Session, const TRunParams& Params)
-        : FDb(Db), FSession(Session), P(Params) {}
+    TRun(TSqlConnection& Db, const TSessionPolicy& Policy, const TRunParams& Params)
+        : FDb(Db), FPolicy(Policy), FSession(Policy.Require()), P(Params) {}
 
     int Execute(Variant& Out, Variant& Msg) {
         const TSqlResult employees = QueryClientSelect(FDb, P.EmployeeSql, {}, u"Procesar: la consulta de empleados"_s);
         const int company = Column(employees, u"COD_EMPR"_s), employee = Column(employees, u"COD_EMPL"_s),
                   contract = Column(employees, u"NRO_CONT"_s);
+        CheckCompanies(employees, company);
         const int first = employees.ColumnIndex(u"NOM_EMPL"_s), last = employees.ColumnIndex(u"APE_EMPL"_s);
         StartProgress(int(employees.Rows.size()));
         int done = 0;
@@ -120,6 +122,13 @@ private:
         const int i = R.ColumnIndex(Name);
         if (i < 0) throw ERemoteCallError(u"Procesar: la consulta de empleados no trae la columna %1."_s.arg(Name));
         return i;
+    }
+
+    // Nothing runs when one employee belongs to a company the user has no right to.
+    void CheckCompanies(const TSqlResult& Employees, int Column) const {
+        std::set<qint64> checked;
+        for (const auto& row : Employees.Rows)
+            if (checked.insert(IntegerOf(row[Column])).second) FPolicy.CheckCompany(int(IntegerOf(row[Column])));
     }
 
     TSqlParams ProgressKeys() const {
@@ -253,6 +262,7 @@ private:
     }
 
     TSqlConnection& FDb;
+    const TSessionPolicy& FPolicy;
     const TServerSession& FSession;
     const TRunParams& P;
     TDataPacket FDatos = EmployeesLayout();
@@ -275,9 +285,8 @@ void LogSessionError(TSqlConnection& Db, const TServerSession& Session, const QS
              {u"TEXTO"_s, (u"<b>"_s + Code + u":</b>  "_s + Message).left(LogLineLength)}});
 }
 
-int RunPayslips(TSqlConnection& Db, const TServerSession& Session, const TRemoteArray& In, Variant& Out, Variant& Msg) {
+int RunPayslips(TSqlConnection& Db, const TSessionPolicy& Policy, const TRemoteArray& In, Variant& Out, Variant& Msg) {
+    Policy.CheckExecute();
     const TRunParams params = ReadParams(In);
-    TServerSession run = Session;
-    run.SessionID = In.Integer(15);  // the run's session, as the client numbers it
-    return TRun(Db, run, params).Execute(Out, Msg);
+    return TRun(Db, Policy, params).Execute(Out, Msg);
 }

@@ -15,9 +15,16 @@ namespace {
 
 enum class TProviderKind { CommandText, Own };
 
+// Where the value of a condition comes from: the caller (applied only when it has a value), or
+// the session, always applied: its company (or another company of the user that the caller
+// names), its id, its user.
+enum class TBound { Caller, Company, SessionID, User };
+
 struct TOwnCondition {
     const char* Param;
-    const char* Condition;  // applies only when the parameter has a value
+    const char* Condition;
+    TBound Bound = TBound::Caller;
+    bool Published = true;  // one of the parameters the provider announces
 };
 
 struct TProviderDef {
@@ -42,20 +49,21 @@ const std::vector<TProviderDef>& Definitions() {
         {"DtsPGnNfile", TProviderKind::CommandText, "GN_NFILE"},
         {"DtsGnEmpre", TProviderKind::Own, nullptr,
          "SELECT COD_EMPR, INI_EMPR, NOM_EMPR, BMP_REPO, NIT_EMPR, PAI_EMPR FROM GN_EMPRE",
-         {{"PSM_COD_EMPR", "COD_EMPR = :PSM_COD_EMPR"}}, "COD_EMPR"},
+         {{"PSM_COD_EMPR", "COD_EMPR = :PSM_COD_EMPR", TBound::Company}}, "COD_EMPR"},
         {"DtsPGnDloge", TProviderKind::Own, nullptr,
          "SELECT COD_EMPR, RMT_LOGP, COD_USUA, COD_PROG, FEC_PROC, RMT_ERRO, TXT_ERRO FROM GN_DLOGE",
-         {{"PSM_COD_EMPR", "COD_EMPR = :PSM_COD_EMPR"},
-          {"PIN_RMT_LOGP", "RMT_LOGP = :PIN_RMT_LOGP"},
-          {"PST_COD_PROG", "UPPER(COD_PROG) = UPPER(:PST_COD_PROG)"}},
+         {{"PSM_COD_EMPR", "COD_EMPR = :PSM_COD_EMPR", TBound::Company},
+          {"PIN_RMT_LOGP", "RMT_LOGP = :PIN_RMT_LOGP", TBound::SessionID},
+          {"PST_COD_PROG", "UPPER(COD_PROG) = UPPER(:PST_COD_PROG)"},
+          {"SES_COD_USUA", "UPPER(COD_USUA) = UPPER(:SES_COD_USUA)", TBound::User, false}},
          "RMT_ERRO"},
         {"DtsPGnRgpro", TProviderKind::Own, nullptr,
          "SELECT RMT_IPRO, COD_EMPR, COD_EMPL, NOM_EMPL, NRO_REGI, COD_USUA, COD_PROG, RES_RGPR, DES_RGPR, "
          "FEC_RGPR, NUM_RGPR FROM GN_RGPRO",
-         {{"PSM_COD_EMPR", "COD_EMPR = :PSM_COD_EMPR"},
-          {"PIN_RMT_IPRO", "RMT_IPRO = :PIN_RMT_IPRO"},
+         {{"PSM_COD_EMPR", "COD_EMPR = :PSM_COD_EMPR", TBound::Company},
+          {"PIN_RMT_IPRO", "RMT_IPRO = :PIN_RMT_IPRO", TBound::SessionID},
           {"PST_COD_PROG", "UPPER(COD_PROG) = UPPER(:PST_COD_PROG)"},
-          {"PST_COD_USUA", "UPPER(COD_USUA) = UPPER(:PST_COD_USUA)"}},
+          {"PST_COD_USUA", "UPPER(COD_USUA) = UPPER(:PST_COD_USUA)", TBound::User}},
          "FEC_RGPR DESC, RES_RGPR"},
         // Never opened by the module; it answers the layout of an error list.
         {"DtsPError", TProviderKind::Own, nullptr, "SELECT TXT_ERRO AS TEX_EROR FROM GN_DLOGE WHERE 1 = 0"},
@@ -183,18 +191,34 @@ QStringList TServerProviders::ProviderNames() {
     return names;
 }
 
+namespace {
+
+Variant ConditionValue(const TSessionPolicy& Policy, const TOwnCondition& Condition, const TParamList& Params) {
+    const Variant* v = FindParam(Params, Condition.Param);
+    switch (Condition.Bound) {
+        case TBound::Caller: return v ? *v : Variant();
+        case TBound::Company: return Policy.Company(v ? *v : Variant());
+        case TBound::SessionID: return Policy.Require().SessionID;
+        case TBound::User: return Policy.Require().User;
+    }
+    return {};
+}
+
+}  // namespace
+
 TDataPacket TServerProviders::GetRecords(const QString& Provider, const QString& CommandText,
                                          const TParamList& Params) {
+    FPolicy.Require();
     const TProviderDef& def = Definition(Provider);
     if (def.Kind == TProviderKind::Own) {
         QString sql = QLatin1StringView(def.Select);
         QStringList conditions;
         TParamList used;
         for (const TOwnCondition& c : def.Conditions) {
-            const Variant* v = FindParam(Params, c.Param);
-            if (!v || VarIsNull(*v) || VarIsEmpty(*v)) continue;
+            const Variant v = ConditionValue(FPolicy, c, Params);
+            if (VarIsNull(v) || VarIsEmpty(v)) continue;
             conditions << QLatin1StringView(c.Condition);
-            used.push_back({QLatin1StringView(c.Param), ftUnknown, ptInput, *v});
+            used.push_back({QLatin1StringView(c.Param), ftUnknown, ptInput, v});
         }
         if (!conditions.isEmpty()) sql += u" WHERE "_s + conditions.join(u" AND "_s);
         if (def.OrderBy) sql += u" ORDER BY "_s + QLatin1StringView(def.OrderBy);
@@ -206,11 +230,12 @@ TDataPacket TServerProviders::GetRecords(const QString& Provider, const QString&
 TParamList TServerProviders::GetParams(const QString& Provider) const {
     TParamList params;
     for (const TOwnCondition& c : Definition(Provider).Conditions)
-        params.push_back({QLatin1StringView(c.Param), ftUnknown, ptInput, Null()});
+        if (c.Published) params.push_back({QLatin1StringView(c.Param), ftUnknown, ptInput, Null()});
     return params;
 }
 
 TApplyUpdatesResult TServerProviders::ApplyUpdates(const QString& Provider, const TDataPacket& Delta, int MaxErrors) {
+    FPolicy.Require();
     const TProviderDef& def = Definition(Provider);
     if (!def.Table) throw ERemoteCallError(u"El proveedor %1 no acepta cambios."_s.arg(Provider));
     TDeltaWriter writer(FDb, Table(def.Table), Delta);

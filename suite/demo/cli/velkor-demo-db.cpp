@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QTextStream>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -37,7 +38,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption replace(u"replace"_s, u"Empty the suite's tables first."_s);
     const QCommandLineOption translation(u"translation-url"_s, u"Address of the translation service (default: none)."_s,
                                          u"URL"_s);
-    parser.addOptions({employees, seed, month, replace, translation});
+    const QCommandLineOption password(u"password-stdin"_s,
+                                      u"Read the demo users' password from the first line of standard input "
+                                      "(without it no user can start a menu session)."_s);
+    parser.addOptions({employees, seed, month, replace, translation, password});
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
@@ -54,6 +58,10 @@ int main(int argc, char* argv[]) {
     }
     options.Replace = parser.isSet(replace);
     options.TranslationURL = parser.value(translation);
+    if (parser.isSet(password)) {
+        options.Password = QTextStream(stdin).readLine();
+        if (options.Password.isEmpty()) return Fail(u"--password-stdin read no password"_s);
+    }
     try {
         const QString driver = DriverFor(args[0]);
         const auto connection = vcl::TSqlConnection::Open(driver, args[0]);

@@ -143,10 +143,10 @@ TEST_P(AppServer, OwnProvidersTakeTheirParameters) {
     TParamList params = FConnection.GetParams(u"DtsGnEmpre"_s);
     ASSERT_EQ(params.size(), 1u);
     EXPECT_EQ(params[0].Name, u"PSM_COD_EMPR"_s);
-    params[0].Value = short(3);
+    params[0].Value = short(2);
     const TDataPacket company = FConnection.GetRecords(u"DtsGnEmpre"_s, {}, params);
     ASSERT_EQ(company.RowCount(), 1u);
-    EXPECT_EQ(company.Value(0, company.IndexOfField(u"NOM_EMPR"_s)).AsString(), u"SERVICIOS DEL CARIBE S.A.S."_s);
+    EXPECT_EQ(company.Value(0, company.IndexOfField(u"NOM_EMPR"_s)).AsString(), u"COMERCIAL ANDINA LTDA."_s);
 
     TParamList none;
     const TDataPacket errors = FConnection.GetRecords(u"DtsPError"_s, {}, none);
