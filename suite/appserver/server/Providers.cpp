@@ -101,40 +101,53 @@ const TColumnDef* ColumnOf(const TTableDef& Table, const QString& Field) {
     return nullptr;
 }
 
+// Writes a delta's changes, each one first checked by the session policy; the session's user
+// is the one who changed a row (ACT_USUA) and the writer of a new note.
 class TDeltaWriter {
 public:
-    TDeltaWriter(TSqlConnection& Db, const TTableDef& Table, const TDataPacket& Delta)
-        : FDb(Db), FTable(Table), FDelta(Delta) {}
+    TDeltaWriter(TSqlConnection& Db, const TSessionPolicy& Policy, const TTableDef& Table, const TDataPacket& Delta)
+        : FDb(Db), FPolicy(Policy), FTable(Table), FDelta(Delta) {}
 
     void Insert(std::size_t Row) {
+        Check(TSessionPolicy::TChange::Insert, Row, Row);
         QStringList names, markers;
         TSqlParams params;
+        const auto add = [&](const QString& Name, const Variant& Value) {
+            names << Name;
+            markers << u":"_s + Name;
+            params.push_back({Name, Value});
+        };
         ForEachColumn(Row, [&](const TColumnDef& c, const Variant& v) {
-            if (VarIsEmpty(v) || VarIsNull(v)) return;
-            names << QLatin1StringView(c.Name);
-            markers << u":"_s + QLatin1StringView(c.Name);
-            params.push_back({QLatin1StringView(c.Name), v});
+            if (VarIsEmpty(v) || VarIsNull(v) || Stamped(c)) return;
+            add(QLatin1StringView(c.Name), v);
         });
+        for (const auto& [name, value] : Stamps()) add(name, value);
         FDb.Exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(QLatin1StringView(FTable.Name), names.join(u", "_s),
                                                           markers.join(u", "_s)),
                  params);
     }
 
     void Delete(std::size_t Original) {
+        Check(TSessionPolicy::TChange::Delete, Original, Original);
         TSqlParams params;
         const QString where = KeyCondition(Original, params);
         Affected(FDb.Exec(u"DELETE FROM %1 WHERE %2"_s.arg(QLatin1StringView(FTable.Name), where), params));
     }
 
     void Update(std::size_t Original, std::size_t Changed) {
+        Check(TSessionPolicy::TChange::Update, Original, Changed);
         QStringList sets;
         TSqlParams params;
         ForEachColumn(Changed, [&](const TColumnDef& c, const Variant& v) {
-            if (VarIsEmpty(v)) return;  // unchanged
+            if (VarIsEmpty(v) || SameText(QLatin1StringView(c.Name), u"ACT_USUA"_s)) return;  // unchanged, or stamped
             sets << QLatin1StringView(c.Name) + u" = :N_"_s + QLatin1StringView(c.Name);
             params.push_back({u"N_"_s + QLatin1StringView(c.Name), v});
         });
         if (sets.isEmpty()) return;
+        if (ColumnOf(FTable, u"ACT_USUA"_s)) {
+            sets << u"ACT_USUA = :N_ACT_USUA"_s;
+            params.push_back({u"N_ACT_USUA"_s, FPolicy.Require().User});
+        }
         const QString where = KeyCondition(Original, params);
         Affected(FDb.Exec(u"UPDATE %1 SET %2 WHERE %3"_s.arg(QLatin1StringView(FTable.Name), sets.join(u", "_s), where),
                           params));
@@ -168,7 +181,32 @@ private:
         if (Rows == 0) throw EDatabaseError(u"Record not found or changed by another user"_s);
     }
 
+    Variant Field(std::size_t Row, const char* Name) const {
+        const int i = FDelta.IndexOfField(QLatin1StringView(Name));
+        return i < 0 ? Variant() : FDelta.Value(Row, i);
+    }
+
+    void Check(TSessionPolicy::TChange Change, std::size_t Original, std::size_t Changed) const {
+        FPolicy.CheckNoteChange(QLatin1StringView(FTable.Name), Change,
+                                [&](const char* F) { return Field(Original, F); },
+                                [&](const char* F) { return Field(Changed, F); });
+    }
+
+    // Columns an insert takes from the session, whatever the row says.
+    bool Stamped(const TColumnDef& Column) const {
+        const QLatin1StringView name(Column.Name);
+        return name == u"ACT_USUA"_s || (name == u"USU_NOTA"_s && qstrcmp(FTable.Name, "GN_NOTAS") == 0);
+    }
+
+    std::vector<std::pair<QString, Variant>> Stamps() const {
+        std::vector<std::pair<QString, Variant>> stamps;
+        for (const TColumnDef& c : FTable.Columns)
+            if (Stamped(c)) stamps.emplace_back(QLatin1StringView(c.Name), FPolicy.Require().User);
+        return stamps;
+    }
+
     TSqlConnection& FDb;
+    const TSessionPolicy& FPolicy;
     const TTableDef& FTable;
     const TDataPacket& FDelta;
 };
@@ -238,7 +276,7 @@ TApplyUpdatesResult TServerProviders::ApplyUpdates(const QString& Provider, cons
     FPolicy.Require();
     const TProviderDef& def = Definition(Provider);
     if (!def.Table) throw ERemoteCallError(u"El proveedor %1 no acepta cambios."_s.arg(Provider));
-    TDeltaWriter writer(FDb, Table(def.Table), Delta);
+    TDeltaWriter writer(FDb, FPolicy, Table(def.Table), Delta);
     TApplyUpdatesResult result;
     FDb.StartTransaction();
     try {

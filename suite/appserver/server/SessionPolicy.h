@@ -2,6 +2,7 @@
 #include "platform/sql/SqlDriver.h"
 
 #include <QString>
+#include <functional>
 
 // The session one server object keeps for its connection.
 struct TServerSession {
@@ -34,6 +35,15 @@ public:
     void CheckCompany(int Company) const;
     // Raises unless the user may run processes in the session's company.
     void CheckExecute() const;
+
+    // One change of a delta to the notes' tables (GN_NOTAS, GN_CONOT, GN_NFILE), before it is
+    // written: a private note only by its writer, whose code no change replaces; a note's files
+    // and the recipient of its alert only by its writer. The readers give a field's original and
+    // new value (Empty: not in the change, or unchanged).
+    enum class TChange { Insert, Update, Delete };
+    using TFieldReader = std::function<vcl::Variant(const char* Field)>;
+    void CheckNoteChange(const QString& Table, TChange Change, const TFieldReader& Original,
+                         const TFieldReader& Changed) const;
 
 private:
     vcl::TSqlConnection& FDb;
