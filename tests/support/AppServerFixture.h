@@ -33,6 +33,7 @@ protected:
         FRegistry.emplace("VELKOR_COM_REGISTRY", (FFolder.path() + QStringLiteral("/com.ini")).toUtf8());
         FDriver.emplace("VELKOR_APPSERVER_DRIVER", FDatabase->DriverName().toUtf8());
         FPath.emplace("VELKOR_APPSERVER_DATABASE", FDatabase->Database().toUtf8());
+        FRole.emplace("VELKOR_APPSERVER_CLIENT_ROLE", FDatabase->ClientRole().toUtf8());
         RegisterAppServer(QStringLiteral(VELKOR_APPSERVER_LIBRARY));
         FConnection.SetServerName(QString::fromLatin1(AppServerProgID));
     }
@@ -89,7 +90,7 @@ protected:
     std::unique_ptr<TTestDatabase> FDatabase;
     std::unique_ptr<vcl::TSqlConnection> FSql;
     QTemporaryDir FFolder;
-    std::optional<ScopedEnv> FRegistry, FDriver, FPath;
+    std::optional<ScopedEnv> FRegistry, FDriver, FPath, FRole;
     vcl::TDCOMConnection FConnection{nullptr};
 };
 

@@ -5,6 +5,7 @@
 #include "suite/appserver/Schema.h"
 #include "suite/appserver/server/RemoteCall.h"
 #include "suite/appserver/server/ResultPacket.h"
+#include "suite/appserver/server/StatementShapes.h"
 
 #include <algorithm>
 
@@ -261,6 +262,12 @@ TDataPacket TServerProviders::GetRecords(const QString& Provider, const QString&
         if (!conditions.isEmpty()) sql += u" WHERE "_s + conditions.join(u" AND "_s);
         if (def.OrderBy) sql += u" ORDER BY "_s + QLatin1StringView(def.OrderBy);
         return PacketOf(FDb.Query(sql, SqlParams(used)));
+    }
+    if (IsSenderMailboxQuery(CommandText)) {
+        const Variant* user = FindParam(Params, "P_COD_USUA");
+        if (!user || !SameText(Trim(VarToStr(*user)), FPolicy.Require().User))
+            throw ERemoteCallError(u"Los datos del buzón de correo se entregan solo al usuario de la sesión."_s);
+        return PacketOf(FDb.Query(QLatin1StringView(SenderMailboxSql), {{u"P_COD_USUA"_s, FPolicy.Require().User}}));
     }
     return PacketOf(QueryClientSelect(FDb, CommandText, SqlParams(Params), u"El proveedor "_s + Provider));
 }

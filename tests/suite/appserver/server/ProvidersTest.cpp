@@ -253,3 +253,47 @@ TEST_P(AppServer, NotesBelongToTheirWriter) {
     EXPECT_EQ(FSql->Query(u"SELECT COUNT(*) FROM GN_NFILE"_s).Rows[0][0].AsInteger(), 0);
     EXPECT_EQ(FSql->Query(u"SELECT RMT_NOTA, ACT_USUA FROM GN_CONOT"_s).Rows.size(), 1u);
 }
+
+// Client statements never read secrets, nor anything beyond the suite's tables; the notes' query
+// of the sender's mailbox is answered for the session's own user only.
+TEST_P(AppServer, ClientStatementsKeepSecretsAndTheirSandbox) {
+    FSql->Exec(u"UPDATE GN_USUAR SET PAS_MBOX = 'buzon-secreto'"_s);
+    LoginClerk(FConnection);
+    TParamList none;
+    QStringList refused = {u"SELECT TOK_SESI FROM GN_SESIO"_s, u"SELECT * FROM GN_USUAR"_s,
+                           u"SELECT CLA_USUA FROM GN_USUAR WHERE COD_USUA = 'JEFE'"_s,
+                           u"SELECT PAS_MBOX FROM GN_USUAR WHERE COD_USUA = 'JEFE'"_s,
+                           u"SELECT COD_USUA FROM GN_USUAR WHERE PAS_MBOX LIKE 'b%'"_s};
+    refused << (FDatabase->DriverName() == u"PG"_s ? u"SELECT pg_read_file('PG_VERSION')"_s
+                                                    : u"SELECT sql FROM sqlite_master"_s);
+    for (const QString& sql : refused)
+        EXPECT_THROW(FConnection.GetRecords(u"DtsPTemporal"_s, sql, none), EDatabaseError) << sql.toStdString();
+    EXPECT_EQ(FConnection.GetRecords(u"DtsPTemporal"_s, u"SELECT COD_USUA, NOM_USUA FROM GN_USUAR"_s, none).RowCount(), 5u);
+
+    const QString mailbox = u" SELECT NOM_USUA, USU_MBOX, PAS_MBOX  FROM GN_USUAR  WHERE (UPPER (COD_USUA) = UPPER (:P_COD_USUA)) "_s;
+    TParamList own{{u"P_COD_USUA"_s, ftString, ptInput, u"nomina"_s}};
+    const TDataPacket sender = FConnection.GetRecords(u"DtsPTemporal"_s, mailbox, own);
+    ASSERT_EQ(sender.RowCount(), 1u);
+    EXPECT_EQ(sender.Value(0, sender.IndexOfField(u"PAS_MBOX"_s)).AsString(), u"buzon-secreto"_s);
+    TParamList other{{u"P_COD_USUA"_s, ftString, ptInput, u"JEFE"_s}};
+    try {
+        FConnection.GetRecords(u"DtsPTemporal"_s, mailbox, other);
+        ADD_FAILURE() << "another user's mailbox was answered";
+    } catch (const EDatabaseError& E) {
+        EXPECT_EQ(E.Message(), u"Los datos del buzón de correo se entregan solo al usuario de la sesión."_s);
+    }
+}
+
+TEST_P(AppServer, PostgresRefusesASuperuserUnlessTold) {
+    if (FDatabase->DriverName() != u"PG"_s) GTEST_SKIP() << "PostgreSQL only";
+    const ScopedEnv superuser("VELKOR_APPSERVER_DATABASE", FDatabase->SuperuserDatabase().toUtf8());
+    TDCOMConnection refused(nullptr);
+    refused.SetServerName(QString::fromLatin1(AppServerProgID));
+    EXPECT_ANY_THROW(refused.SetConnected(true));
+    EXPECT_FALSE(refused.Connected());
+    const ScopedEnv told("VELKOR_APPSERVER_ALLOW_SUPERUSER", "1");
+    TDCOMConnection allowed(nullptr);
+    allowed.SetServerName(QString::fromLatin1(AppServerProgID));
+    EXPECT_NO_THROW(allowed.SetConnected(true));
+    EXPECT_TRUE(allowed.Connected());
+}
