@@ -37,10 +37,17 @@ void CargarGlyph(TNavButton* Boton, const QString& Nombre) {
 
 }  // namespace
 
+QStringList TVNavegador::HintsBotones() {
+    QStringList hints;
+    for (const char16_t* hint : BtnHintId)
+        hints << QString::fromUtf16(hint);
+    return hints;
+}
+
 TVNavegador::TVNavegador(TComponent* AOwner) : TDBNavigator(AOwner) {
     Hints()->Clear();
-    for (const char16_t* hint : BtnHintId)
-        Hints()->Add(QString::fromUtf16(hint));
+    for (const QString& hint : HintsBotones())
+        Hints()->Add(hint);
     for (int i = 0; i < ButtonCount; ++i) {
         TNavButton* boton = Buttons(TNavigateBtn(1u << i));
         boton->SetEnabled(true);

@@ -6,4 +6,7 @@ class TVNavegador : public vcl::TDBNavigator {
     Q_OBJECT
 public:
     explicit TVNavegador(vcl::TComponent* AOwner);
+
+    // The twelve Spanish hints, in button order.
+    static QStringList HintsBotones();
 };

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <numeric>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -22,8 +22,20 @@ namespace GnArchivos {
 
 namespace {
 
-// Linux has no sharing modes: a file counts as free when it opens for reading and writing and
-// nobody holds a lock on it, neither a whole-file lock nor a record lock of another process.
+// Whether another descriptor, of this process or another, has the file open: a write lease is
+// granted only to the sole opener. Answers false where the kernel cannot tell (a file of another
+// owner without the lease capability, a file system without leases).
+bool AbiertoEnOtraParte(int Descriptor) {
+    if (::fcntl(Descriptor, F_SETLEASE, F_WRLCK) == 0) {
+        ::fcntl(Descriptor, F_SETLEASE, F_UNLCK);
+        return false;
+    }
+    return errno == EAGAIN || errno == EBUSY;
+}
+
+// Linux has no sharing modes: a file counts as free when it opens for reading and writing,
+// nobody holds a lock on it (a whole-file lock or a record lock of another process) and no
+// other descriptor has it open.
 bool AbreExclusivo(const QString& Archivo) {
     const QByteArray ruta = QFile::encodeName(vcl::MapPath(Archivo));
     const int fd = ::open(ruta.constData(), O_RDWR | O_CLOEXEC);
@@ -36,6 +48,7 @@ bool AbreExclusivo(const QString& Archivo) {
         registro.l_whence = SEEK_SET;
         libre = ::fcntl(fd, F_GETLK, &registro) == 0 && registro.l_type == F_UNLCK;
     }
+    libre = libre && !AbiertoEnOtraParte(fd);
     ::close(fd);
     return libre;
 }
@@ -74,9 +87,9 @@ bool ArchivoenUso(const QString& pStFileName) {
 }
 
 qint16 VersionMSSQL() {
-    const int version = vcl::TIniFile(u"c:\\velkor\\version\\textos.ini"_s).ReadInteger(u"VERSION"_s, u"MSSQL"_s, 65);
-    const bool cabe = version >= std::numeric_limits<qint16>::min() && version <= std::numeric_limits<qint16>::max();
-    return static_cast<qint16>(cabe ? version : 65);
+    // Cut to its low 16 bits, as a 16-bit answer of a wider number is.
+    return static_cast<qint16>(
+        vcl::TIniFile(u"c:\\velkor\\version\\textos.ini"_s).ReadInteger(u"VERSION"_s, u"MSSQL"_s, 65));
 }
 
 }  // namespace GnArchivos

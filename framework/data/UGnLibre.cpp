@@ -7,6 +7,7 @@
 #include "platform/vcl/ClassRegistry.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -128,7 +129,12 @@ void TDtmGnLibre::InicLogCache(const QString& pStNomProg, qint16 pSmCodigoEmpres
                                SDatabase* pDataBase, const QString& pStCodUsua, vcl::TDateTime pDtFecProc,
                                const QString& pStSqlQbe, qint32 pInThreadID) {
     InicLog(pStNomProg, pSmCodigoEmpresa, pInSessionID, pDataBase, pStCodUsua, pDtFecProc, pStSqlQbe, pInThreadID);
+    if (QryInsGnDlogeCache->Connection()->DriverName() == u"ORA"_s) {  // the client numbers the rows there
+        QryInsGnDlogeCacheRMT_ERRO->SetAutoGenerateValue(vcl::arNone);
+        QryInsGnDlogeCacheRMT_ERRO->SetReadOnly(false);
+    }
     gBoCacheLogErrores = true;
+    FInUmbralCache = PendientesCache;
 }
 
 void TDtmGnLibre::GrabarLog(Variant& pVaCodigo, const QString& pStMenErro) {
@@ -168,16 +174,20 @@ std::vector<TDtmGnLibre::TValorLog> TDtmGnLibre::FilaLog(const QString& pStTexto
 void TDtmGnLibre::AgregarAlCache(const QString& pStTexto) {
     vcl::TADQuery* cache = QryInsGnDlogeCache;
     const bool ora = cache->Connection()->DriverName() == u"ORA"_s;
-    if (!cache->Active()) {
+    if (!cache->Active())
         cache->Open();
-        cache->FieldByName(u"RMT_ERRO"_s)->SetReadOnly(!ora);
-    }
     cache->Append();
     for (const TValorLog& valor : FilaLog(pStTexto, ora))
         cache->FieldByName(valor.Columna)->SetValue(valor.Valor);
     cache->Post();
-    if (cache->ChangeCount() >= PendientesCache)
-        AplicarLogCache();
+    if (cache->ChangeCount() < FInUmbralCache)
+        return;
+    // Raised from here, a failure would leave every later GrabarLog of an error handler; it goes
+    // to the client-side list instead, and the next try waits for another full batch.
+    const QString falla = VaciarLogCache();
+    FInUmbralCache = cache->ChangeCount() + PendientesCache;
+    if (!falla.isEmpty())
+        AgregarLineaCliente(u"Error AplicarLogCache: "_s + falla);
 }
 
 // The key of a row of the log: company, session, user, program and thread.
@@ -213,35 +223,44 @@ void TDtmGnLibre::EscribirLogDirecto(const QString& pStLinea, bool Cortar) {
     }
 }
 
-// All pending rows go in one transaction. A flush that fails is rolled back and its rows stay
-// pending for the next one; the failure is reported to the caller.
 void TDtmGnLibre::AplicarLogCache() {
+    const QString falla = VaciarLogCache();
+    FInUmbralCache = QryInsGnDlogeCache->ChangeCount() + PendientesCache;
+    if (!falla.isEmpty())
+        throw vcl::EDatabaseError(u"Error AplicarLogCache: "_s + falla);
+}
+
+// Writes the pending rows, each on its own, in a transaction of the cache's own or, when the
+// caller has one open on the connection, inside it without committing or rolling it back. Rows
+// the database refuses are dropped and answered with their texts; when the table cannot be
+// reached at all, nothing is kept written and every row stays pending. Answers the failure.
+QString TDtmGnLibre::VaciarLogCache() {
     vcl::TADQuery* cache = QryInsGnDlogeCache;
     if (!cache->Active() || !cache->UpdatesPending())
-        return;
+        return {};
     vcl::TADConnection* conexion = cache->Connection();
-    QString primerError;
-    cache->OnUpdateError = [&](vcl::TDataSet*, vcl::EDatabaseError* E) {
-        if (primerError.isEmpty())
-            primerError = E->Message();
+    const bool propia = !conexion->InTransaction();
+    QStringList rechazos;
+    cache->OnUpdateError = [&](vcl::TDataSet* DataSet, vcl::EDatabaseError* E) {
+        rechazos << E->Message() + u" ("_s + DataSet->FieldByName(u"TXT_ERRO"_s)->AsString() + u")"_s;
     };
+    const auto soltar = qScopeGuard([cache] { cache->OnUpdateError.Clear(); });
+    QString falla;
     try {
-        if (conexion->InTransaction())
-            conexion->Rollback();
-        conexion->StartTransaction();
-        if (cache->ApplyUpdates(-1) == 0) {
+        if (propia)
+            conexion->StartTransaction();
+        if (cache->ApplyUpdates(-1) > 0)
+            conexion->SqlConnection().Query(cache->SQL()->Text());  // the table still answers
+        if (propia)
             conexion->Commit();
-            cache->CommitUpdates();
-            cache->OnUpdateError.Clear();
-            return;
-        }
+        cache->CommitUpdates();
+        return rechazos.join(u"\r\n"_s);
     } catch (const vcl::Exception& E) {
-        primerError = E.Message();
+        falla = E.Message();
     }
-    cache->OnUpdateError.Clear();
-    if (conexion->InTransaction())
+    if (propia && conexion->InTransaction())
         conexion->Rollback();
-    throw vcl::EDatabaseError(u"Error AplicarLogCache: "_s + primerError);
+    return falla;
 }
 
 void TDtmGnLibre::GrabarTitulo(const QString& pStMenErro) { gTxArcErro.WriteLn(pStMenErro + u" "_s); }
@@ -295,7 +314,8 @@ void TDtmGnLibre::CerrarBanderas(vcl::TDateTime /*pDtHorInic*/, vcl::TDateTime /
 
 // Table and column become part of the statement's text: only plain identifiers are accepted.
 // The counter row is locked by an update before it is read, so two sessions never answer the
-// same number.
+// same number; a missing row is first created empty, once whoever else creates it at the same
+// time, and then locked like any other.
 qint32 TDtmGnLibre::GenerarRMT(Variant& pDataIn) {
     const qint16 empresa = qint16(pDataIn[0].AsInteger());
     const QString tabla = pDataIn[1].AsString();
@@ -304,13 +324,17 @@ qint32 TDtmGnLibre::GenerarRMT(Variant& pDataIn) {
         throw vcl::EDatabaseError(u"GenerarRMT: nombre de tabla o de columna no válido: %1.%2"_s.arg(tabla, columna));
     vcl::TSqlConnection& sql = DBGnLibre->SqlConnection();
     const vcl::TSqlParams clave{{u"P_COD_EMPR"_s, empresa}, {u"P_NOM_TABL"_s, tabla}};
+    const QString bloqueo = u" UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI  WHERE (COD_EMPR = :P_COD_EMPR) AND "
+                            " (UPPER (NOM_TABL) = UPPER (:P_NOM_TABL)) "_s;
     const bool propia = !sql.InTransaction();
     if (propia)
         sql.StartTransaction();
     try {
-        sql.Exec(u" UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI  WHERE (COD_EMPR = :P_COD_EMPR) AND "
-                 " (UPPER (NOM_TABL) = UPPER (:P_NOM_TABL)) "_s,
-                 clave);
+        if (sql.Exec(bloqueo, clave) == 0) {
+            sql.Exec(u" INSERT INTO GN_CORMT  VALUES (:P_COD_EMPR, UPPER (:P_NOM_TABL), NULL) ON CONFLICT DO NOTHING "_s,
+                     clave);
+            sql.Exec(bloqueo, clave);
+        }
         const vcl::TSqlResult maximo = sql.Query(
             u" SELECT RMT_MAXI  FROM GN_CORMT  WHERE (COD_EMPR = :P_COD_EMPR) AND  (UPPER (NOM_TABL) = UPPER (:P_NOM_TABL)) "_s,
             clave);
@@ -319,24 +343,15 @@ qint32 TDtmGnLibre::GenerarRMT(Variant& pDataIn) {
                       {{u"P_COD_EMPR"_s, empresa}});
         const Variant ultimo = secuencial.Rows.empty() ? Variant() : secuencial.Rows[0][0];
         const qint32 actual = vcl::VarIsNull(ultimo) ? 0 : ultimo.AsInteger();
-        qint32 valor = 0;
+        const Variant guardado = maximo.Rows.empty() ? Variant() : maximo.Rows[0][0];
+        const qint32 valor = (vcl::VarIsNull(guardado) || vcl::VarIsEmpty(guardado) ? actual
+                                                                                    : qMax(guardado.AsInteger(), actual)) +
+                             1;
         vcl::TSqlParams escritura = clave;
-        if (maximo.Rows.empty() || vcl::VarIsNull(maximo.Rows[0][0])) {
-            valor = actual + 1;
-            escritura.push_back({u"P_RMT_MAXI"_s, valor});
-            if (maximo.Rows.empty())
-                sql.Exec(u" INSERT INTO GN_CORMT  VALUES (:P_COD_EMPR, UPPER (:P_NOM_TABL), :P_RMT_MAXI) "_s, escritura);
-            else
-                sql.Exec(u" UPDATE GN_CORMT SET RMT_MAXI = :P_RMT_MAXI  WHERE (COD_EMPR = :P_COD_EMPR) AND "
-                         " (UPPER (NOM_TABL) = UPPER (:P_NOM_TABL)) "_s,
-                         escritura);
-        } else {
-            valor = qMax(maximo.Rows[0][0].AsInteger(), actual) + 1;
-            escritura.push_back({u"P_RMT_MAXI"_s, valor});
-            sql.Exec(u" UPDATE GN_CORMT SET RMT_MAXI = :P_RMT_MAXI  WHERE (COD_EMPR = :P_COD_EMPR) AND "
-                     " (UPPER (NOM_TABL) = UPPER (:P_NOM_TABL)) "_s,
-                     escritura);
-        }
+        escritura.push_back({u"P_RMT_MAXI"_s, valor});
+        sql.Exec(u" UPDATE GN_CORMT SET RMT_MAXI = :P_RMT_MAXI  WHERE (COD_EMPR = :P_COD_EMPR) AND "
+                 " (UPPER (NOM_TABL) = UPPER (:P_NOM_TABL)) "_s,
+                 escritura);
         if (propia)
             sql.Commit();
         return valor;
@@ -424,10 +439,11 @@ namespace {
 
 bool SinValor(const Variant& V) { return vcl::VarIsEmpty(V) || vcl::VarIsNull(V); }
 
-bool Iguales(const Variant& A, const Variant& B) {
+// A locality code that does not compare with 0 is not 0.
+bool EsCero(const Variant& V) {
     try {
-        return A == B;
-    } catch (const vcl::EVariantError&) {  // a text that does not convert to the other's type
+        return V == Variant(0);
+    } catch (const vcl::EVariantError&) {
         return false;
     }
 }
@@ -436,7 +452,7 @@ bool ParametrosIguales(const vcl::TParams& Params, const QList<Variant>& Valores
     if (Valores.isEmpty())
         return false;
     for (int i = 0; i < Valores.size(); ++i)
-        if (SinValor(Valores[i]) || !Iguales(Valores[i], Params.Items(i)->Value()))
+        if (SinValor(Valores[i]) || !(Valores[i] == Params.Items(i)->Value()))
             return false;
     return true;
 }
@@ -515,7 +531,7 @@ void TDtmGnLibre::LocalQuerys(vcl::TCustomRemoteServer* DComConnection, const Va
     if (vcl::VarIsNull(Loca))
         return;
     NomLoca = Buscar(*QryLoca, u"cod_pais;cod_dpto;cod_mpio;cod_loca"_s, {Pais, Dpto, Mpio, Loca}, u"nom_mpio"_s);
-    if (NomLoca == NoExiste && Iguales(Loca, 0))
+    if (NomLoca == NoExiste && EsCero(Loca))
         NomLoca.clear();
 }
 
@@ -642,15 +658,16 @@ QString TDtmGnLibre::FormatearNumero(double pExNumero, const QString& pStSeparad
     return GnNumeros::FormatearNumero(pExNumero, pStSeparador, pSmDecimales);
 }
 
-double TDtmGnLibre::RedondearFloat(double pExNumero, qint16 pSmPotenciaDiez) {
+long double TDtmGnLibre::RedondearFloat(long double pExNumero, qint16 pSmPotenciaDiez) {
     return GnNumeros::RedondearFloat(pExNumero, pSmPotenciaDiez);
 }
 
-double TDtmGnLibre::RedondearValor(double pNumeroARedondear, qint32 pNumeroDeRedondeo, TTipoRedondeo pTipoRedondeo) {
+long double TDtmGnLibre::RedondearValor(long double pNumeroARedondear, qint32 pNumeroDeRedondeo,
+                                        TTipoRedondeo pTipoRedondeo) {
     return GnNumeros::RedondearValor(pNumeroARedondear, pNumeroDeRedondeo, pTipoRedondeo);
 }
 
-double TDtmGnLibre::RedondearVenez(double pExNumero) { return GnNumeros::RedondearVenez(pExNumero); }
+long double TDtmGnLibre::RedondearVenez(long double pExNumero) { return GnNumeros::RedondearVenez(pExNumero); }
 
 TArrayVar TDtmGnLibre::IntersecRangNum(const vcl::Variant& pVrRango1Izq, const vcl::Variant& pVrRango1Der,
                                        const vcl::Variant& pVrRango2Izq, const vcl::Variant& pVrRango2Der) {

@@ -34,6 +34,7 @@ class TDtmGnLibre : public vcl::TDataModule {
     Q_PROPERTY(SQuery* QryGnDlogeIns MEMBER QryGnDlogeIns STORED false)
     Q_PROPERTY(SQuery* QryUpdGnDloge MEMBER QryUpdGnDloge STORED false)
     Q_PROPERTY(vcl::TADQuery* QryInsGnDlogeCache MEMBER QryInsGnDlogeCache STORED false)
+    Q_PROPERTY(vcl::TADAutoIncField* QryInsGnDlogeCacheRMT_ERRO MEMBER QryInsGnDlogeCacheRMT_ERRO STORED false)
     Q_PROPERTY(SQuery* QryInsGnDloge MEMBER QryInsGnDloge STORED false)
     Q_PROPERTY(SQuery* QryTemporal MEMBER QryTemporal STORED false)
     Q_PROPERTY(vcl::TfrxReport* RptErrores MEMBER RptErrores STORED false)
@@ -57,6 +58,7 @@ public:
     SQuery* QryGnDlogeIns = nullptr;
     SQuery* QryUpdGnDloge = nullptr;
     vcl::TADQuery* QryInsGnDlogeCache = nullptr;
+    vcl::TADAutoIncField* QryInsGnDlogeCacheRMT_ERRO = nullptr;
     SQuery* QryInsGnDloge = nullptr;
     SQuery* QryTemporal = nullptr;
     vcl::TfrxReport* RptErrores = nullptr;
@@ -151,9 +153,9 @@ public:
     QString FormatFloatDef(const QString& Format, const vcl::Variant& Value, double Default);
     QString FStFormatearFlotante(double PExValFlot);
     QString FormatearNumero(double pExNumero, const QString& pStSeparador, qint16 pSmDecimales);
-    double RedondearFloat(double pExNumero, qint16 pSmPotenciaDiez);
-    double RedondearValor(double pNumeroARedondear, qint32 pNumeroDeRedondeo, TTipoRedondeo pTipoRedondeo);
-    double RedondearVenez(double pExNumero);
+    long double RedondearFloat(long double pExNumero, qint16 pSmPotenciaDiez);
+    long double RedondearValor(long double pNumeroARedondear, qint32 pNumeroDeRedondeo, TTipoRedondeo pTipoRedondeo);
+    long double RedondearVenez(long double pExNumero);
     TArrayVar IntersecRangNum(const vcl::Variant& pVrRango1Izq, const vcl::Variant& pVrRango1Der,
                               const vcl::Variant& pVrRango2Izq, const vcl::Variant& pVrRango2Der);
     QString CorregirLongitud(qint16 pSmLongitud, const QString& pStCadena, QChar pChTruncamiento, QChar pChRelleno,
@@ -200,6 +202,7 @@ private:
     // Writes a line of the database log: cut to the line length where a row starts when Cortar.
     void EscribirLog(const QString& pStLinea, bool Cortar);
     void AgregarAlCache(const QString& pStTexto);
+    QString VaciarLogCache();
     void EscribirLogDirecto(const QString& pStLinea, bool Cortar);
     void AgregarLineaCliente(const QString& pStTexto);
     void ApuntarConsultas(SDatabase* pDataBase, bool ConCache);
@@ -208,6 +211,7 @@ private:
                           const QString& pStMensaje);
 
     bool gBoCacheLogErrores = false;
+    int FInUmbralCache = 0;  // pending rows that make GrabarLog flush the cache
 };
 
 extern TDtmGnLibre* DtmGnLibre;

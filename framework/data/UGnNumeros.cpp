@@ -14,7 +14,8 @@ namespace GnNumeros {
 
 namespace {
 
-double Finito(double Valor) {
+template <class T>
+T Finito(T Valor) {
     if (std::isnan(Valor))
         throw vcl::EInvalidOp(u"Invalid floating point operation"_s);
     if (std::isinf(Valor))
@@ -22,13 +23,15 @@ double Finito(double Valor) {
     return Valor;
 }
 
-double Dividir(double Dividendo, double Divisor) {
+template <class T>
+T Dividir(T Dividendo, T Divisor) {
     if (Divisor == 0)
         throw vcl::EZeroDivide(u"Floating point division by zero"_s);
     return Finito(Dividendo / Divisor);
 }
 
-double Fraccion(double Valor) { return Valor - std::trunc(Valor); }
+template <class T>
+T Fraccion(T Valor) { return Valor - std::trunc(Valor); }
 
 }  // namespace
 
@@ -76,28 +79,29 @@ QString FormatearNumero(double pExNumero, const QString& pStSeparador, qint16 pS
     return conSigno(vcl::FormatFloat(u"0"_s, entero) + pStSeparador + digitos);
 }
 
-double RedondearFloat(double pExNumero, qint16 pSmPotenciaDiez) {
-    const double potencia = Finito(std::pow(10.0, pSmPotenciaDiez));
-    const double cociente = Dividir(pExNumero, potencia);
+long double RedondearFloat(long double pExNumero, qint16 pSmPotenciaDiez) {
+    const long double potencia = Finito(std::pow(10.0L, pSmPotenciaDiez));
+    const long double cociente = Dividir(pExNumero, potencia);
     return Finito(potencia * (std::trunc(cociente) + (Fraccion(cociente) >= 0.5 ? 1 : 0)));
 }
 
-double RedondearValor(double pNumeroARedondear, qint32 pNumeroDeRedondeo, TTipoRedondeo pTipoRedondeo) {
-    double cociente = Dividir(pNumeroARedondear, pNumeroDeRedondeo);
+long double RedondearValor(long double pNumeroARedondear, qint32 pNumeroDeRedondeo, TTipoRedondeo pTipoRedondeo) {
+    // The quotient is kept as a double.
+    double cociente = Dividir(double(pNumeroARedondear), double(pNumeroDeRedondeo));
     const double fraccion = Fraccion(cociente);
     if (fraccion > 0) {
         const bool arriba = pTipoRedondeo == trPorArriba || (pTipoRedondeo == trNormal && fraccion >= 0.5);
         cociente = std::trunc(cociente) + (arriba ? 1 : 0);
     }
-    return pNumeroDeRedondeo * cociente;
+    return pNumeroDeRedondeo * static_cast<long double>(cociente);
 }
 
-double RedondearVenez(double pExNumero) {
-    double numero = pExNumero;
-    const double centesimas = Fraccion(numero) * 100;
+long double RedondearVenez(long double pExNumero) {
+    long double numero = pExNumero;
+    const long double centesimas = Fraccion(numero) * 100;
     if (std::nearbyint(Fraccion(centesimas) * 10) >= 5)
         numero = std::trunc(numero) + (std::trunc(centesimas) + 1) / 100;
-    const double y = numero * 100;
+    const long double y = numero * 100;
     return (std::trunc(y) + std::trunc(Fraccion(y) * 2)) / 100;
 }
 

@@ -27,11 +27,11 @@ QString FStFormatearFlotante(double PExValFlot);
 QString FormatearNumero(double pExNumero, const QString& pStSeparador, qint16 pSmDecimales);
 
 // Rounds to a multiple of 10 to the power pSmPotenciaDiez, half up; negatives are cut toward zero.
-double RedondearFloat(double pExNumero, qint16 pSmPotenciaDiez);
+long double RedondearFloat(long double pExNumero, qint16 pSmPotenciaDiez);
 // Rounds a positive number to a multiple of pNumeroDeRedondeo; negatives stay as they are.
-double RedondearValor(double pNumeroARedondear, qint32 pNumeroDeRedondeo, TTipoRedondeo pTipoRedondeo);
+long double RedondearValor(long double pNumeroARedondear, qint32 pNumeroDeRedondeo, TTipoRedondeo pTipoRedondeo);
 // Two decimals, the second raised first when the third and fourth round to 5 or more.
-double RedondearVenez(double pExNumero);
+long double RedondearVenez(long double pExNumero);
 
 // The common part of two ranges, or (Null, Null) when they do not meet.
 TArrayVar IntersecRangNum(const vcl::Variant& pVrRango1Izq, const vcl::Variant& pVrRango1Der,

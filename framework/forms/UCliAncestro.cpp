@@ -81,9 +81,6 @@ TComponent* TVListComponents::Items(int Index) const {
 void TVListComponents::SetItems(int Index, TComponent* Item) {
     if (Index < 0 || Index >= FItems.size())
         ListIndexError(Index);
-    // The list owns what it holds: a component it stops holding is freed.
-    if (TComponent* previous = FItems.at(Index); previous && previous != Item)
-        delete previous;
     FItems[Index] = Item;
 }
 

@@ -46,6 +46,7 @@ public:
     // Appends a reference (null reserves a slot).
     int Add(vcl::TComponent* Item);
     vcl::TComponent* Items(int Index) const;
+    // A plain slot write: the component the slot held is not freed.
     void SetItems(int Index, vcl::TComponent* Item);
     int Count() const { return int(FItems.size()); }
 

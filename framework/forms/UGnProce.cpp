@@ -1,5 +1,7 @@
 #include "framework/forms/UGnProce.h"
 
+#include "framework/controls/UVNavegador.h"
+#include "framework/controls/VsFecha.h"
 #include "framework/forms/UDlgMarcavar.h"
 #include "framework/forms/UGnAcerc.h"
 #include "framework/forms/UVLngDefi.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -240,23 +243,47 @@ void TFrmFormaProcesos::ObtenerIPs() {
     gStIPCliente = addresses.value(0);
 }
 
+namespace {
+
+void EstilizarBoton(TSpeedButton* Boton, const QString& Glyph) {
+    Boton->Glyph()->LoadFromResourceName(Glyph);
+    Boton->SetNumGlyphs(2);
+    Boton->SetWidth(28);
+    Boton->SetHeight(28);
+}
+
+}  // namespace
+
+void TFrmFormaProcesos::AsignarHover(TControl* Control) {
+    Control->OnMouseEnter.Bind(this, &TFrmFormaProcesos::ObjectMouseEnter);
+    Control->OnMouseLeave.Bind(this, &TFrmFormaProcesos::ObjectMouseLeave);
+}
+
 void TFrmFormaProcesos::EstilizarComponentes() {
     for (int i = 0; i < ComponentCount(); ++i) {
         TComponent* c = Components(i);
-        auto* notas = qobject_cast<TVNotas*>(c);
-        auto* qbe = qobject_cast<TVSDBQbe*>(c);
-        TSpeedButton* button = notas && notas != NotasVelkor ? static_cast<TSpeedButton*>(notas)
-                               : qbe && qbe != VSDBQbe1    ? static_cast<TSpeedButton*>(qbe)
-                                                           : nullptr;
-        if (!button)
-            continue;
-        button->Glyph()->LoadFromResourceName(notas ? u"NOTAS"_s : u"QBE"_s);
-        button->SetNumGlyphs(2);
-        button->SetWidth(28);
-        button->SetHeight(28);
-        button->OnMouseEnter.Bind(this, &TFrmFormaProcesos::ObjectMouseEnter);
-        button->OnMouseLeave.Bind(this, &TFrmFormaProcesos::ObjectMouseLeave);
+        if (auto* notas = qobject_cast<TVNotas*>(c); notas && notas != NotasVelkor) {
+            EstilizarBoton(notas, u"NOTAS"_s);
+            AsignarHover(notas);
+        } else if (auto* fecha = qobject_cast<TVsFecha*>(c)) {
+            EstilizarBoton(fecha, u"Fecha"_s);
+        } else if (auto* qbe = qobject_cast<TVSDBQbe*>(c); qbe && qbe != VSDBQbe1) {
+            EstilizarBoton(qbe, u"QBE"_s);
+            AsignarHover(qbe);
+        } else if (auto* navegador = qobject_cast<TVNavegador*>(c)) {
+            EstilizarNavegador(navegador);
+        }
     }
+}
+
+void TFrmFormaProcesos::EstilizarNavegador(TVNavegador* Navegador) {
+    Navegador->SetHeight(28);
+    if (Navegador->Hints()->Count() == 0)
+        for (const QString& hint : TVNavegador::HintsBotones())
+            Navegador->Hints()->Add(hint);
+    for (int i = 0; i < Navegador->ControlCount(); ++i)
+        if (TControl* hijo = Navegador->Controls(i); hijo->ClassName() == u"TNavButton"_s)
+            AsignarHover(hijo);
 }
 
 void TFrmFormaProcesos::InicializarParametros() {
@@ -505,7 +532,7 @@ void TFrmFormaProcesos::IniciarSeleccion() {
     VSDBQbe1->Inicializar(false);
     if (cmbEmpresa->OnChange)
         cmbEmpresa->OnChange(cmbEmpresa);
-    auto* dataSet = qobject_cast<TClientDataSet*>(VSDBQbe1->DataSet());
+    auto* dataSet = qobject_cast<SClientDataSet*>(VSDBQbe1->DataSet());
     if (gBoFiltroPendiente && dataSet) {
         const QString empresa = VSDBQbe1->Tag() != 0 ? u" AND COD_EMPR = "_s : u" WHERE COD_EMPR = "_s;
         dataSet->SetCommandText(dataSet->CommandText() + empresa + gStCodiEmpr + gStFiltroInicial);
@@ -589,13 +616,20 @@ void TFrmFormaProcesos::ObjectMouseLeave(QObject*) {
 
 void TFrmFormaProcesos::RestaurarPie() { PD->SetCaption(TextoEstado); }
 
+void TFrmFormaProcesos::HabilitarConGrillas(bool Value) {
+    SetEnabled(Value);
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* grilla = qobject_cast<TDBGrid*>(Components(i)))
+            grilla->SetEnabled(Value);
+}
+
 void TFrmFormaProcesos::ApplicationEventsModalBegin(QObject*) {
-    SetEnabled(false);
+    HabilitarConGrillas(false);
     Application->ProcessMessages();
 }
 
 void TFrmFormaProcesos::ApplicationEventsModalEnd(QObject*) {
-    SetEnabled(true);
+    HabilitarConGrillas(true);
     Application->ProcessMessages();
 }
 
@@ -827,14 +861,18 @@ int TFrmFormaProcesos::Leer_Consecutivo(quint16 Empresa, quint16 Documento, TDat
         const int maximo = CdsTemporal->FieldByName(u"max_cons"_s)->AsInteger();
         if (maximo != 0 && numero > maximo)
             return -2;
+        FConsecutivoLeido = {Empresa, Documento, ano, mes, numero};
         return numero;
     } catch (const Exception&) {
         return -1;
     }
 }
 
-// The counter is read and advanced without a lock, as the statements are sent one by one.
+// The counter advances only from the number last read for that document and period, in one
+// locking update: a client that read the number before another advanced it gets false and reads
+// again, so no number is handed out twice. A counter without maximum (0) always advances.
 bool TFrmFormaProcesos::Actualizar_Consecutivo(quint16 Empresa, quint16 Documento, TDateTime Fecha) {
+    const TConsecutivoLeido leido = std::exchange(FConsecutivoLeido, {});
     try {
         const QString empresa = QString::number(Empresa);
         CdsTemporal->Close();
@@ -857,15 +895,19 @@ bool TFrmFormaProcesos::Actualizar_Consecutivo(quint16 Empresa, quint16 Document
                               + u"        ano_peri = "_s + QString::number(ano);
         QString sentencia;
         if (periodo == u"A"_s)
-            sentencia = anual + u" and "_s + u"        num_cons <= max_cons  and "_s + u"        mes_peri = 0 "_s;
+            sentencia = anual + u" and "_s + u"        (max_cons = 0 or num_cons <= max_cons)  and "_s
+                        + u"        mes_peri = 0 "_s;
         else if (periodo == u"M"_s)
-            sentencia = anual + u" and "_s + u"        num_cons <= max_cons and "_s + u"        mes_peri = "_s
-                        + QString::number(mes);
+            sentencia = anual + u" and "_s + u"        (max_cons = 0 or num_cons <= max_cons) and "_s
+                        + u"        mes_peri = "_s + QString::number(mes);
         else if (periodo == u"P"_s)
             sentencia = u" update gn_conse  set    num_cons = num_cons + 1  where  cod_empr = "_s + empresa
                         + u" and "_s + u"        cod_cons = "_s + contador;
         else
             return false;
+        const bool mismoPeriodo = periodo == u"P"_s || (leido.Ano == ano && (periodo == u"A"_s || leido.Mes == mes));
+        if (leido.Numero > 0 && leido.Empresa == Empresa && leido.Documento == Documento && mismoPeriodo)
+            sentencia += u" and num_cons = "_s + QString::number(leido.Numero);
         CdsTemporal->Close();
         CdsTemporal->SetCommandText(sentencia);
         CdsTemporal->Execute();

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+class TVNavegador;
 
 // The session of the loaded module with the application server. The values are process-wide:
 // the load export writes the host's hand-over, the process form's start-up and the login answer
@@ -239,6 +240,9 @@ public slots:  // published handlers, bound by name from resources
 private:
     void ObtenerIPs();
     void EstilizarComponentes();
+    void EstilizarNavegador(TVNavegador* Navegador);
+    // The status panel shows the control's hint while the mouse is over it.
+    void AsignarHover(vcl::TControl* Control);
     void InicializarParametros();
     void AsignarEventosAplicacion();
     int Login(vcl::Variant& DataOut);
@@ -256,8 +260,20 @@ private:
     void CargarVariablesProceso();
     void InicializarLenguaje();
     void RestaurarPie();
+    // The form and every data grid it owns.
+    void HabilitarConGrillas(bool Value);
     void ExportarDatos(int Tipo);
     void ExportarTexto(vcl::TDataSet* DataSet);
     bool CampoExportable(const vcl::TField* Field) const;
     QString TituloForma() const;
+
+    // The number Leer_Consecutivo last answered, for the advance that follows it.
+    struct TConsecutivoLeido {
+        quint16 Empresa = 0;
+        quint16 Documento = 0;
+        quint16 Ano = 0;
+        quint16 Mes = 0;
+        int Numero = 0;
+    };
+    TConsecutivoLeido FConsecutivoLeido;
 };

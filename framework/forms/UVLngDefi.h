@@ -23,7 +23,8 @@ public:
 // A collection item that can be switched off; items start active.
 class TVLngCollectionItem : public vcl::TCollectionItem {
     Q_OBJECT
-    Q_PROPERTY(bool Activo READ Activo WRITE SetActivo STORED true)
+    Q_CLASSINFO("NoDefault", "Activo")
+    Q_PROPERTY(bool Activo READ Activo WRITE SetActivo)
 
 public:
     explicit TVLngCollectionItem(vcl::TCollection* Collection);

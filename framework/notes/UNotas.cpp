@@ -11,6 +11,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -104,9 +105,6 @@ const QString TextoArchivos = u" SELECT ACT_USUA, ACT_HORA, ACT_ESTA, \r\n FOR_N
 const QString TextoEmpleado = u" SELECT   A.COD_EMPR,A.COD_EMPL,A.NOM_EMPL,A.APE_EMPL,IND_ACTI\r\n"
                               " FROM BI_EMPLE A, NM_CONTR B\r\n WHERE A.COD_EMPR = B.COD_EMPR\r\n"
                               "   AND A.COD_EMPL = B.COD_EMPL\r\n   AND A.COD_EMPL = :P_COD_EMPL\r\n"_s;
-
-// A new note is renumbered this often when other clients keep taking its number.
-constexpr int MaximoRenumeraciones = 10;
 
 void AsignarTexto(SClientDataSet* pConsulta, const QString& pTexto) {
     pConsulta->Close();
@@ -249,9 +247,11 @@ bool TFrmNotas::ConsultarExistencia() {
     return existen;
 }
 
+// Form names that differ only in letter case share one numbering, as the lists and the files
+// compare them without regard to case.
 int TFrmNotas::SiguienteConsecutivo(const QString& pForNota) {
-    AsignarTexto(QryTemporal,
-                 u" SELECT MAX(RMT_NOTA) AS RMT_NOTA FROM GN_NOTAS  WHERE (FOR_NOTA = :P_FOR_NOTA) "_s);
+    AsignarTexto(QryTemporal, u" SELECT MAX(RMT_NOTA) AS RMT_NOTA FROM GN_NOTAS "
+                              " WHERE (UPPER(FOR_NOTA) = UPPER(:P_FOR_NOTA)) "_s);
     Param(QryTemporal, u"P_FOR_NOTA"_s, pForNota);
     QryTemporal->Open();
     TField* maximo = QryTemporal->FieldByName(u"RMT_NOTA"_s);
@@ -265,7 +265,7 @@ bool TFrmNotas::NumeroTomado() {
     if (QryGnNotas->UpdateStatus() != usInserted)
         return false;
     AsignarTexto(QryTemporal, u" SELECT COUNT(*) AS EXISTE FROM GN_NOTAS "
-                              " WHERE FOR_NOTA = :P_FOR_NOTA AND RMT_NOTA = :P_RMT_NOTA "_s);
+                              " WHERE UPPER(FOR_NOTA) = UPPER(:P_FOR_NOTA) AND RMT_NOTA = :P_RMT_NOTA "_s);
     Param(QryTemporal, u"P_FOR_NOTA"_s, QryGnNotas->FieldByName(u"FOR_NOTA"_s)->AsString());
     QryTemporal->Params()->ParamByName(u"P_RMT_NOTA"_s)->SetAsInteger(
         QryGnNotas->FieldByName(u"RMT_NOTA"_s)->AsInteger());
@@ -308,6 +308,13 @@ void TFrmNotas::FormShow(QObject*) {
     QryUsuarios->Close();
     QryUsuarios->Open();
     gBoModificado = false;
+}
+
+// A note the server has not stored yet is discarded only when the user says so.
+void TFrmNotas::FormCloseQuery(QObject*, bool& CanClose) {
+    if (!QryGnNotas->Active() || (!NotaEnEdicion() && QryGnNotas->ChangeCount() == 0))
+        return;
+    CanClose = Preguntar(u"La nota no ha sido guardada en el servidor.\r\nDesea descartarla?"_s, FTituloForma) == IDYES;
 }
 
 void TFrmNotas::FormClose(QObject*, TCloseAction&) { QryGnNotas->Close(); }
@@ -381,35 +388,61 @@ void TFrmNotas::QryGnNotasBeforePost(TDataSet* DataSet) {
 }
 
 // The note is applied before anything else runs, so that nothing after the post can leave it
-// unsaved.
+// unsaved; its employees and files then follow the number it was stored with.
 void TFrmNotas::QryGnNotasAfterPost(TDataSet*) {
-    if (!AplicarNota())
+    if (FBoRenumerando)
         return;
+    AplicarNota();
     gBoModificado = true;
-    if (QryGnNotas->FieldByName(u"COR_ALER"_s)->AsString() == SiNo[0])
-        EnviarCorreoAlerta();
+    const QString forma = QryGnNotas->FieldByName(u"FOR_NOTA"_s)->AsString();
+    AbrirConot(forma);
+    AbrirArchivos(forma, QryGnNotas->FieldByName(u"RMT_NOTA"_s)->AsInteger());
+    if (QryGnNotas->FieldByName(u"COR_ALER"_s)->AsString() != SiNo[0])
+        return;
+    QryGnNotas->DisableControls();
+    const auto habilitar = qScopeGuard([this] { QryGnNotas->EnableControls(); });
+    EnviarCorreoAlerta();
 }
 
-// Answers false when the note was renumbered: the repeated post applied it.
-bool TFrmNotas::AplicarNota() {
-    try {
-        if (QryGnNotas->ChangeCount() > 0)
-            QryGnNotas->ApplyUpdates(-1);
-        FInRenumeradas = 0;
-        return true;
-    } catch (const Exception&) {
-        if (FInRenumeradas >= MaximoRenumeraciones || !NumeroTomado()) {
-            FInRenumeradas = 0;
-            throw;
+// A clash means another client stored a note under the number: the note takes the next free
+// number and is applied again, however often that happens, since each clash is a note stored.
+// Any other refusal is raised with the server's text and the note stays pending.
+void TFrmNotas::AplicarNota() {
+    for (int anterior = 0;;) {
+        try {
+            if (QryGnNotas->ChangeCount() > 0)
+                QryGnNotas->ApplyUpdates(-1);
+            return;
+        } catch (const Exception&) {
+            bool renumerar = false;
+            try {
+                renumerar = NumeroTomado();
+            } catch (const Exception&) {  // the refusal's own text is the one to show
+            }
+            if (!renumerar)
+                throw;
         }
+        const int tomado = QryGnNotas->FieldByName(u"RMT_NOTA"_s)->AsInteger();
+        if (tomado <= anterior)
+            throw Exception(u"No fue posible numerar la nota: el número %1 ya existe."_s.arg(tomado));
+        anterior = tomado;
+        Renumerar();
     }
-    // Another client took the number: post the new note again under a fresh one.
-    ++FInRenumeradas;
+}
+
+// Posts the pending new note again without a number; the check before the post gives it one.
+void TFrmNotas::Renumerar() {
+    const bool aplicaSola = QryGnNotas->AutoApply();
+    FBoRenumerando = true;
+    QryGnNotas->SetAutoApply(false);
+    const auto restaurar = qScopeGuard([this, aplicaSola] {
+        QryGnNotas->SetAutoApply(aplicaSola);
+        FBoRenumerando = false;
+    });
     QryGnNotas->Edit();
     QryGnNotas->FieldByName(u"ACT_ESTA"_s)->SetAsString(u"A"_s);
     QryGnNotas->FieldByName(u"RMT_NOTA"_s)->Clear();
     QryGnNotas->Post();
-    return false;
 }
 
 void TFrmNotas::QryGnNotasAfterEdit(TDataSet* DataSet) {
@@ -610,9 +643,10 @@ void TFrmNotas::DtSNotasDataChange(QObject*, TField* Field) {
 }
 
 void TFrmNotas::DBCCBPrioDrawItem(TWinControl*, int Index, QRect Rect, TOwnerDrawState) {
+    // The brush stays the item's own: the highlight's for the selected one.
     TCanvas* canvas = DBCCBPrio->Canvas();
-    canvas->Brush()->SetColor(DBCCBPrio->Color());
-    canvas->FillRect(Rect);
+    canvas->Pen()->SetColor(DBCCBPrio->Color());
+    canvas->Rectangle(Rect);
     if (Index >= 0 && Index < ImgLstPrio->Count()) {
         TBitmap icono;
         ImgLstPrio->GetBitmap(Index, &icono);
@@ -772,10 +806,12 @@ void TFrmNotas::AbrirArchivoActual() {
 void TFrmNotas::DBGrid2DblClick(QObject*) { AbrirArchivoActual(); }
 void TFrmNotas::BitBtnAbrirClick(QObject*) { AbrirArchivoActual(); }
 
+// A file hangs on a posted note only: nothing is offered while the note is written.
 void TFrmNotas::DBGrid2EditButtonClick(QObject*) {
     try {
         if (!QryGnNfile->Active() || !DBGrid2->SelectedField() ||
-            !SameText(DBGrid2->SelectedField()->FieldName(), u"RUT_FILE"_s))
+            !SameText(DBGrid2->SelectedField()->FieldName(), u"RUT_FILE"_s) || NotaEnEdicion() ||
+            QryGnNotas->IsEmpty())
             return;
         TField* ruta = QryGnNfile->FieldByName(u"RUT_FILE"_s);
         ODFiles->SetFileName(ruta->IsNull() ? QString() : Trim(ruta->AsString()));

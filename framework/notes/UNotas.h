@@ -157,6 +157,7 @@ public:
 public slots:  // published handlers, bound by name from resources
     void FormCreate(QObject* Sender);
     void FormShow(QObject* Sender);
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
     void FormClose(QObject* Sender, vcl::TCloseAction& Action);
     void SpdBttnGrillaClick(QObject* Sender);
     void QryGnNotasNewRecord(vcl::TDataSet* DataSet);
@@ -214,7 +215,8 @@ private:
     bool ConsultarExistencia();
     int SiguienteConsecutivo(const QString& pForNota);
     bool NumeroTomado();
-    bool AplicarNota();
+    void AplicarNota();
+    void Renumerar();
     void AbrirConot(const QString& pForNota);
     void AbrirArchivos(const QString& pForNota, int pRmtNota);
     // Deletes the rows one by one, each time the last; each deletion reaches the server.
@@ -239,5 +241,5 @@ private:
     QString FAliasName;
     qint32 FRMT_NOTA = 0;
     bool gBoModificado = false;
-    int FInRenumeradas = 0;  // renumberings of the note being applied
+    bool FBoRenumerando = false;  // the pending new note is being posted under a fresh number
 };

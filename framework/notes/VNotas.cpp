@@ -37,20 +37,26 @@ void TVNotas::MostrarNotas(bool pExisten) {
     Repaint();
 }
 
+// A dataset that is let go gets its own handlers back, so that binding A, B and A again never
+// keeps the button's handler as A's own.
 void TVNotas::SetDataSet(TDataSet* Value) {
     if (Value == FDataSet)
         return;
+    if (FDataSet) {
+        FDataSet->AfterScroll = FDataSetAfterScroll;
+        FDataSet->AfterPost = FDataSetAfterPost;
+    }
+    FDataSetAfterScroll.Clear();
+    FDataSetAfterPost.Clear();
     FDataSet = Value;
     if (!Value)
         return;
-    if (Value->AfterScroll)
-        FDataSetAfterScroll = Value->AfterScroll;
+    FDataSetAfterScroll = Value->AfterScroll;
     Value->AfterScroll = [self = QPointer<TVNotas>(this)](TDataSet* d) {
         if (self)
             self->AlDesplazar(d);
     };
-    if (Value->AfterPost)
-        FDataSetAfterPost = Value->AfterPost;
+    FDataSetAfterPost = Value->AfterPost;
     Value->AfterPost = [self = QPointer<TVNotas>(this)](TDataSet* d) {
         if (self)
             self->AlGrabar(d);

@@ -1,6 +1,7 @@
 #include "platform/com/Transport.h"
 
 #include "platform/com/ComInit.h"
+#include "platform/com/NetTransport.h"
 #include "platform/rtl/Libraries.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -63,9 +64,7 @@ bool IsLocalComputer(const QString& ComputerName) {
 
 std::unique_ptr<TComTransport> TransportFor(const QString& ComputerName) {
     if (IsLocalComputer(ComputerName)) return std::make_unique<TInprocTransport>();
-    throw EOleSysError(OleErrorMessage(RPC_S_SERVER_UNAVAILABLE) + u" No network transport reaches \""_s +
-                           Trim(ComputerName) + u"\"."_s,
-                       RPC_S_SERVER_UNAVAILABLE);
+    return std::make_unique<TNetTransport>(ComputerName);
 }
 
 std::shared_ptr<IDispatch> CreateRemoteComObject(const QString& ComputerName, const TGUID& ClassID) {

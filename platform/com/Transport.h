@@ -33,8 +33,7 @@ public:
 // True for an empty name and for the names of this machine.
 bool IsLocalComputer(const QString& ComputerName);
 
-// The transport that reaches ComputerName; only this machine can be reached so far, another
-// host raises EOleSysError.
+// The transport that reaches ComputerName: in-process on this machine, else the network.
 std::unique_ptr<TComTransport> TransportFor(const QString& ComputerName);
 
 // A new object of the registered class on ComputerName (empty: this machine). The calling

@@ -581,8 +581,11 @@ void TDataSet::CheckRequiredFields() {
             DatabaseError(u"Field '%1' must have a value"_s.arg(f->DisplayName()));
 }
 
+// Posting with no edit in progress does nothing (a descendant's after-post work still runs).
 void TDataSet::Post() {
     CheckActive();
+    if (!IsEditing(FState))
+        return;
     UpdateRecord();
     DataEvent(deCheckBrowseMode, 0);
     BeforePost(this);

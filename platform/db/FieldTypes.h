@@ -1,6 +1,10 @@
 #pragma once
+#include <QObject>
 
 namespace vcl {
+
+namespace FieldTypes {
+Q_NAMESPACE
 
 // The field kinds datasets and data packets know.
 enum TFieldType {
@@ -25,5 +29,10 @@ enum TFieldType {
     ftWideMemo,
     ftTimeStamp,
 };
+Q_ENUM_NS(TFieldType)
+
+}  // namespace FieldTypes
+
+using namespace FieldTypes;
 
 }  // namespace vcl

@@ -50,6 +50,7 @@ class TParams;
 class TParam : public TCollectionItem {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(vcl::FieldTypes::TFieldType DataType READ DataType WRITE SetDataType)
     Q_PROPERTY(vcl::DBParams::TParamType ParamType READ ParamType WRITE SetParamType)
 
 public:

@@ -131,6 +131,9 @@ void TIdSMTP::Configure(Session& S) const {
     curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(readTimeout));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, Seconds(readTimeout));
+    // A server that dribbles its answers never looks idle: each call ends by the connection's
+    // limit and the read limit twice (the sending, then the answer) all the same.
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(connectTimeout) + 2L * readTimeout);
 
     const TIdSSLOptions options = FIOHandler ? FIOHandler->SSLOptions() : TIdSSLOptions();
     curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));

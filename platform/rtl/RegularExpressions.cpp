@@ -1,13 +1,22 @@
 #include "platform/rtl/RegularExpressions.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace vcl {
 
 namespace {
 
-QRegularExpression Compile(const QString& Pattern) {
-    return QRegularExpression(Pattern, QRegularExpression::CaseInsensitiveOption);
+// Compiling is the costly part and the callers use a handful of patterns: each thread keeps the
+// last ones it compiled, few enough that patterns built from input cannot make it grow.
+const QRegularExpression& Compile(const QString& Pattern) {
+    constexpr qsizetype Kept = 32;
+    thread_local QHash<QString, QRegularExpression> compiled;
+    if (const auto it = compiled.constFind(Pattern); it != compiled.cend())
+        return *it;
+    if (compiled.size() >= Kept)
+        compiled.clear();
+    return *compiled.insert(Pattern, QRegularExpression(Pattern, QRegularExpression::CaseInsensitiveOption));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <curl/curl.h>
 #include <memory>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -59,7 +60,8 @@ int OnProgress(void* User, curl_off_t, curl_off_t DownNow, curl_off_t UpTotal, c
     if (!transfer->Connected) {
         curl_off_t connectTime = 0;
         curl_easy_getinfo(transfer->Curl, CURLINFO_CONNECT_TIME_T, &connectTime);
-        if (connectTime <= 0) return 0;  // the connect time-out governs until then
+        // The connect time-out governs until then; a reused connection sends at once.
+        if (connectTime <= 0 && UpNow == 0 && DownNow == 0) return 0;
         transfer->Connected = true;
         transfer->LastActivity = now;
     }
@@ -78,6 +80,21 @@ int OnProgress(void* User, curl_off_t, curl_off_t DownNow, curl_off_t UpTotal, c
 void GlobalInit() {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (initialised != CURLE_OK) throw ESOAPHTTPException(u"The HTTP library could not be initialised"_s);
+}
+
+// Connections, TLS sessions and name look-ups kept between calls of every thread, so that a call
+// to a peer just reached needs no new handshake. Never freed: calls may run while the process ends.
+CURLSH* SharedCache() {
+    static std::mutex locks[CURL_LOCK_DATA_LAST];
+    static CURLSH* const share = [] {
+        CURLSH* s = curl_share_init();
+        curl_share_setopt(s, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data Data, curl_lock_access, void*) { locks[Data].lock(); });
+        curl_share_setopt(s, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data Data, void*) { locks[Data].unlock(); });
+        for (curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_SSL_SESSION, CURL_LOCK_DATA_DNS})
+            curl_share_setopt(s, CURLSHOPT_SHARE, data);
+        return s;
+    }();
+    return share;
 }
 
 }  // namespace
@@ -99,11 +116,20 @@ THTTPResponse THTTPReqResp::Perform(const QString& Address, const QByteArray* Po
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(Bounded(FConnectTimeout)));
+    // A peer that keeps sending a byte now and then never falls silent: the whole call ends by
+    // the sum of its phases' limits all the same.
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
+                     FDeadline > 0 ? long(FDeadline)
+                                   : long(Bounded(FConnectTimeout)) + Bounded(FSendTimeout) + Bounded(FReceiveTimeout));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnWrite);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_SHARE, SharedCache());
+    const QByteArray caFile = FCAFile.toLocal8Bit();
+    if (!caFile.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    if (FModernTLSOnly) curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
 
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
     auto addHeader = [&headers](const QByteArray& Header) {
@@ -120,7 +146,7 @@ THTTPResponse THTTPReqResp::Perform(const QString& Address, const QByteArray* Po
     }
 
     const CURLcode code = curl_easy_perform(c);
-    if (transfer.TimedOut)
+    if (transfer.TimedOut || (code == CURLE_OPERATION_TIMEDOUT && transfer.Connected))
         throw ESOAPHTTPException(u"The operation timed out: no answer from "_s + Shown(Address));
     if (transfer.TooLarge) throw ESOAPHTTPException(u"The answer of "_s + Shown(Address) + u" is too large"_s);
     if (code == CURLE_OPERATION_TIMEDOUT)

@@ -21,6 +21,8 @@ QString ConnInfoValue(QString Value) {
 
 }  // namespace
 
+TADFormatOptions::TADFormatOptions() : FMapRules(TCollection::ItemClass<TADMapRule>()) {}
+
 TADConnection::TADConnection(TComponent* AOwner) : TComponent(AOwner), FParams(std::make_unique<TStringList>()) {
     RegisterEvent(u"BeforeConnect"_s, BeforeConnect);
     RegisterEvent(u"AfterConnect"_s, AfterConnect);

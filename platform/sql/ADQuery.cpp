@@ -14,7 +14,7 @@ namespace vcl {
 
 namespace {
 
-const bool Registered = RegisterClasses<TADQuery>();
+const bool Registered = RegisterClasses<TADQuery, TADAutoIncField>();
 
 bool IsBlobType(TFieldType DataType) {
     return DataType == ftBlob || DataType == ftMemo || DataType == ftWideMemo || DataType == ftGraphic;
@@ -53,6 +53,8 @@ void TADQuery::SetCachedUpdates(bool Value) {
         CommitUpdates();
     FCachedUpdates = Value;
 }
+
+TADAutoIncField::TADAutoIncField(TComponent* AOwner) : TIntegerField(AOwner) {}
 
 // A new text closes the query; parameters that keep their name keep their values.
 void TADQuery::SQLChanged() {
@@ -205,16 +207,23 @@ int TADQuery::ApplyUpdates(int MaxErrors) {
         changes.push_back(r.get());
     std::sort(changes.begin(), changes.end(), [](const TRow* a, const TRow* b) { return a->Sequence < b->Sequence; });
     int errors = 0;
+    const int current = CurrentPosition();
     for (const TRow* change : changes) {
         try {
             WriteChange(*change);
         } catch (EDatabaseError& E) {
             ++errors;
+            // The handler sees the failed record as the current one, unless it was deleted.
+            const auto failed = std::find(FView.begin(), FView.end(), change);
+            if (failed != FView.end())
+                SetCurrentPosition(int(failed - FView.begin()));
             OnUpdateError(this, &E);
             if (MaxErrors >= 0 && errors > MaxErrors)
                 break;
         }
     }
+    if (errors > 0 && CurrentPosition() != current)
+        SetCurrentPosition(current);
     return errors;
 }
 
@@ -255,13 +264,16 @@ QString TADQuery::ColumnName(int Column) const {
     return name;
 }
 
-// Null values and read-only fields are left to the database (defaults, generated keys).
+// Null values, read-only fields and values the database makes are left to the database
+// (defaults, generated keys).
 void TADQuery::WriteInsert(const TRecordValues& Values) {
     QStringList columns, markers;
     TSqlParams params;
     for (int c = 0; c < int(Values.size()); ++c) {
         const TField* field = FindField(FieldDefs()->Items(c)->Name());
-        if (VarIsNull(Values[size_t(c)]) || VarIsEmpty(Values[size_t(c)]) || (field && field->ReadOnly()))
+        const auto* generado = qobject_cast<const TADAutoIncField*>(field);
+        if (VarIsNull(Values[size_t(c)]) || VarIsEmpty(Values[size_t(c)]) || (field && field->ReadOnly())
+            || (generado && generado->AutoGenerateValue() == arAutoInc))
             continue;
         columns << ColumnName(c);
         markers << u":V%1"_s.arg(c);

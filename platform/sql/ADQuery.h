@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/DataSet.h"
+#include "platform/db/Fields.h"
 #include "platform/db/Params.h"
 #include "platform/rtl/Classes.h"
 #include "platform/sql/ADConnection.h"
@@ -9,6 +10,36 @@
 #include <vector>
 
 namespace vcl {
+
+namespace ADFields {
+Q_NAMESPACE
+enum TAutoRefreshFlag { arNone, arAutoInc };
+Q_ENUM_NS(TAutoRefreshFlag)
+}  // namespace ADFields
+
+using namespace ADFields;
+
+// The data-access pack's auto-increment field: with arAutoInc the database makes its values (an
+// identity column) and inserts leave it out; with arNone it is an ordinary integer. The seed and
+// step are settings kept for the pack's other tools.
+class TADAutoIncField : public TIntegerField {
+    Q_OBJECT
+    Q_PROPERTY(vcl::ADFields::TAutoRefreshFlag AutoGenerateValue READ AutoGenerateValue WRITE SetAutoGenerateValue)
+    Q_PROPERTY(int AutoIncrementSeed MEMBER FAutoIncrementSeed)
+    Q_PROPERTY(int AutoIncrementStep MEMBER FAutoIncrementStep)
+
+public:
+    explicit TADAutoIncField(TComponent* AOwner);
+    TAutoRefreshFlag AutoGenerateValue() const { return FAutoGenerateValue; }
+    void SetAutoGenerateValue(TAutoRefreshFlag Value) { FAutoGenerateValue = Value; }
+    int AutoIncrementSeed() const { return FAutoIncrementSeed; }
+    int AutoIncrementStep() const { return FAutoIncrementStep; }
+
+private:
+    TAutoRefreshFlag FAutoGenerateValue = arAutoInc;
+    int FAutoIncrementSeed = -1;
+    int FAutoIncrementStep = -1;
+};
 
 // The data-access pack's query: the rows of SQL, run on Connection with Params bound by their
 // ":NAME" markers. Posts and deletes write to the main table at once, or, with CachedUpdates,
@@ -50,7 +81,8 @@ public:
     // Pending changes of the cache: one per changed record.
     int ChangeCount() const;
     bool UpdatesPending() const { return ChangeCount() > 0; }
-    // Writes the pending changes in the order they were made, each failure to OnUpdateError;
+    // Writes the pending changes in the order they were made, each failure to OnUpdateError with
+    // the failed record current;
     // stops once more than MaxErrors failed (-1: no limit). The changes stay pending until
     // CommitUpdates, so a failed batch can be rolled back and applied again. Answers the failures.
     int ApplyUpdates(int MaxErrors = -1);

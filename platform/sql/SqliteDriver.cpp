@@ -5,8 +5,12 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -207,6 +211,11 @@ int PastDeadline(void* Deadline) { return static_cast<QDeadlineTimer*>(Deadline)
 void TSqliteConnection::TFinalizer::operator()(sqlite3_stmt* Statement) const { sqlite3_finalize(Statement); }
 
 TSqliteConnection::TSqliteConnection(const QString& FileName) {
+    // A new database file is its owner's alone (the engine's journals take its mode).
+    if (!FileName.isEmpty() && !FileName.startsWith(u':') && !QFileInfo::exists(FileName)) {
+        const int fd = ::open(QFile::encodeName(FileName).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
     const int rc = sqlite3_open_v2(FileName.toUtf8().constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                    nullptr);
     if (rc != SQLITE_OK) {

@@ -20,6 +20,15 @@ int TCollectionItem::Index() const { return FCollection ? int(FCollection->FItem
 
 QString TCollectionItem::DisplayName() const { return ClassName(); }
 
+// Item classes that copy otherwise override this.
+void TCollectionItem::Assign(TPersistent* Source) {
+    if (auto* item = qobject_cast<TCollectionItem*>(Source)) {
+        CopyPublishedProperties(item, this);
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
 TPersistent* TCollectionItem::GetOwner() { return FCollection; }
 
 void TCollectionItem::Changed() {
@@ -76,7 +85,7 @@ void TCollection::Assign(TPersistent* Source) {
     }
     Clear();
     for (TCollectionItem* item : source->FItems)
-        CopyPublishedProperties(item, Add());
+        Add()->Assign(item);
 }
 
 void TCollection::Update(TCollectionItem*) {

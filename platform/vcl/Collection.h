@@ -20,6 +20,8 @@ public:
     int Index() const;
     int ID() const { return FID; }
     virtual QString DisplayName() const;
+    // From another item: its published properties.
+    void Assign(TPersistent* Source) override;
 
 protected:
     TPersistent* GetOwner() override;
@@ -55,6 +57,7 @@ public:
     void Clear();
     void Delete(int Index);
     const TItemFactory& ItemFactory() const { return FItemFactory; }
+    // From another collection: one new item per item there, each assigned from it.
     void Assign(TPersistent* Source) override;
 
     // Fired after items are added, removed or changed.

@@ -182,6 +182,14 @@ void TPicture::Assign(TPersistent* Source) {
 
 void TCanvas::FillRect(const QRect& Rect) { FPainter->fillRect(Rect, ColorToQColor(FBrush.Color())); }
 
+void TCanvas::Rectangle(const QRect& Rect) {
+    FPainter->save();
+    FPainter->setPen(ColorToQColor(FPen.Color()));
+    FPainter->setBrush(ColorToQColor(FBrush.Color()));
+    FPainter->drawRect(Rect.adjusted(0, 0, -1, -1));
+    FPainter->restore();
+}
+
 QRect TCanvas::TextBounds(int X, int Y, const QString& Text) const {
     const QFontMetrics metrics(FFont.ToQFont());
     return {X, Y, metrics.horizontalAdvance(Text), metrics.height()};

@@ -149,6 +149,15 @@ private:
     TColor FColor = clWhite;
 };
 
+class TPen {
+public:
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value) { FColor = Value; }
+
+private:
+    TColor FColor = clBlack;
+};
+
 // A surface to draw on while a paint lasts; it draws through the painter it was given.
 class TCanvas {
 public:
@@ -156,8 +165,11 @@ public:
 
     TBrush* Brush() { return &FBrush; }
     TFont* Font() { return &FFont; }
+    TPen* Pen() { return &FPen; }
 
     void FillRect(const QRect& Rect);
+    // Filled with the brush and outlined with the pen, inside Rect.
+    void Rectangle(const QRect& Rect);
     // The text's top-left corner at X, Y, on the brush's colour.
     void TextOut(int X, int Y, const QString& Text);
     // As TextOut, clipped to Rect.
@@ -172,6 +184,7 @@ private:
     QPainter* FPainter;  // not owned
     TBrush FBrush;
     TFont FFont;
+    TPen FPen;
 };
 
 }  // namespace vcl

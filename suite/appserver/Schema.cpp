@@ -212,16 +212,31 @@ QStringList SchemaStatements(const QString& DriverName) {
     const bool pg = DriverName.compare(u"PG"_s, Qt::CaseInsensitive) == 0;
     QStringList statements;
     for (const TTableDef& table : SuiteTables()) statements << CreateStatement(table, pg);
+    // The notes' forms compare without regard to case, so a number is taken once across spellings.
+    statements << u"CREATE UNIQUE INDEX IF NOT EXISTS GN_NOTAS_FORMA ON GN_NOTAS (UPPER(FOR_NOTA), RMT_NOTA)"_s;
     // UPPER of a number is the number, as on the servers that convert implicitly (UPPER(COD_EMPR)).
     if (pg)
         statements << u"CREATE OR REPLACE FUNCTION upper(smallint) RETURNS smallint LANGUAGE sql IMMUTABLE AS 'SELECT $1'"_s;
     return statements;
 }
 
+namespace {
+
+// Servers starting at once create the schema one after the other: PostgreSQL's catalogue refuses
+// concurrent CREATE ... IF NOT EXISTS and CREATE OR REPLACE of one object. The lock lasts until
+// the transaction ends; SQLite's write transaction serialises by itself.
+void LockSchema(vcl::TSqlConnection& Connection) {
+    if (Connection.DriverName() == u"PG"_s)
+        Connection.Query(u"SELECT pg_advisory_xact_lock(hashtext('velkor.schema'))"_s);
+}
+
+}  // namespace
+
 void CreateSchema(vcl::TSqlConnection& Connection) {
     const bool own = !Connection.InTransaction();  // inside the caller's transaction when one is open
     if (own) Connection.StartTransaction();
     try {
+        LockSchema(Connection);
         for (const QString& statement : SchemaStatements(Connection.DriverName())) Connection.Exec(statement);
         if (own) Connection.Commit();
     } catch (...) {

@@ -5,6 +5,9 @@
 #include "suite/demo/DemoDatabase.h"
 #include "tests/platform/rtl/ScopedEnv.h"
 #include "tests/support/TestDatabase.h"
+#ifdef VELKOR_APPSERVER_PROGRAM
+#include "tests/support/NetworkAppServer.h"
+#endif
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
@@ -14,7 +17,9 @@
 
 // The demo database on one engine, the application-server stand-in registered in a class
 // registry of its own, and a connection to it (not yet logged in). Test targets that use it
-// link VNmVolanServer and suite_demo and define VELKOR_APPSERVER_LIBRARY.
+// link VNmVolanServer and suite_demo and define VELKOR_APPSERVER_LIBRARY. With
+// VELKOR_TEST_OVER_NETWORK set, the connection reaches the server over the network, in a
+// velkor-appserver process of its own (the target then defines what NetworkAppServer.h needs).
 class AppServer : public ::testing::TestWithParam<const char*> {
 protected:
     static inline const QDate Month{2026, 3, 1};
@@ -36,6 +41,12 @@ protected:
         FRole.emplace("VELKOR_APPSERVER_CLIENT_ROLE", FDatabase->ClientRole().toUtf8());
         RegisterAppServer(QStringLiteral(VELKOR_APPSERVER_LIBRARY));
         FConnection.SetServerName(QString::fromLatin1(AppServerProgID));
+#ifdef VELKOR_APPSERVER_PROGRAM
+        if (qEnvironmentVariableIsSet("VELKOR_TEST_OVER_NETWORK")) {
+            FServer.emplace();
+            FConnection.SetComputerName(TNetworkAppServer::Computer);
+        }
+#endif
     }
 
     vcl::Variant Call(const QString& Method, vcl::TVariantArgs Args = {}) {
@@ -91,6 +102,9 @@ protected:
     std::unique_ptr<vcl::TSqlConnection> FSql;
     QTemporaryDir FFolder;
     std::optional<ScopedEnv> FRegistry, FDriver, FPath, FRole;
+#ifdef VELKOR_APPSERVER_PROGRAM
+    std::optional<TNetworkAppServer> FServer;  // declared before the connection, which goes first
+#endif
     vcl::TDCOMConnection FConnection{nullptr};
 };
 

@@ -35,7 +35,7 @@ TServerSettings TServerSettings::Load() {
 
 std::unique_ptr<TSqlConnection> OpenServerDatabase(const TServerSettings& Settings) {
     if (Settings.Driver.compare(u"SQLite"_s, Qt::CaseInsensitive) == 0)
-        QDir().mkpath(QFileInfo(Settings.Database).absolutePath());
+        ForcePrivateDirectories(QFileInfo(Settings.Database).absolutePath());
     auto connection = TSqlConnection::Open(Settings.Driver, Settings.Database);
     // Once per database and process; two first connections must not race on the catalogue.
     static std::mutex lock;

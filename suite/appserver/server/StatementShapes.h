@@ -20,6 +20,7 @@ struct TCounterUpdate {
     QString Sql;
     vcl::TSqlParams Params;
     qint32 Company;
+    bool Guarded = false;  // advances only from the number read: no row changed means it was taken
 };
 
 // The counter updates a client sends on the temporary provider (a period counter of gn_perco,

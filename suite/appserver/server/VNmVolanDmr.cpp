@@ -100,7 +100,8 @@ void TVNmVolanDmr::RegisterProviderMethods() {
         if (!update)
             throw ERemoteCallError(u"El proveedor %1 no ejecuta esa sentencia."_s.arg(A[0]->AsString()));
         FPolicy.CheckCompany(update->Company);
-        FDb->Exec(update->Sql, update->Params);
+        if (FDb->Exec(update->Sql, update->Params) == 0 && update->Guarded)
+            throw ERemoteCallError(u"El consecutivo leído ya fue tomado por otro usuario."_s);
         return Null();
     });
 }

@@ -52,7 +52,10 @@ protected:
     // the message boxes get Respuestas in turn.
     bool Llamar(TLlamada& L, const std::function<int(TVQBE*)>& Editar, const QList<int>& Respuestas = {}) {
         Dialogo.reset(CreateForm<TVQBE>(nullptr));
-        Dialogs->Answer([&](const TDialogCall&) { return Editar(Dialogo.get()); });
+        Dialogs->Answer([&](const TDialogCall&) {
+            ++Editados;
+            return Editar(Dialogo.get());
+        });
         for (const int respuesta : Respuestas)
             Dialogs->Answer(respuesta);
         return Dialogo->FboGn_LlamarQBE(L.BiEmple, L.NmContr, L.PermiteFiltro, L.Tabla, L.FiltroContr, L.FiltroEmple,
@@ -83,6 +86,7 @@ protected:
 
     TScriptedDialogsScope Dialogs;
     std::unique_ptr<TVQBE> Dialogo;
+    int Editados = 0;  // how many times the user's part inside the dialog ran
     std::deque<TArCampos> FCampos;  // stays put while it grows
     QList<TArCampos*> FNombres;
 
@@ -299,6 +303,7 @@ TEST_F(QbeDialog, LayoutOfTheQueriesTab) {
             return int(mrCancel);
         });
     }
+    EXPECT_EQ(Editados, int(std::size(cases)));
 }
 
 TEST_F(QbeDialog, OrderingList) {
@@ -333,6 +338,7 @@ TEST_F(QbeDialog, OrderingList) {
         EXPECT_EQ(items->Count(), 2);
         return int(mrCancel);
     });
+    EXPECT_EQ(Editados, 1);
 }
 
 TEST_F(QbeDialog, EditingAids) {
@@ -366,6 +372,7 @@ TEST_F(QbeDialog, EditingAids) {
         EXPECT_EQ(g->Cells(1, 3), u"dd/mm/yyyy"_s);
         return int(mrCancel);
     });
+    EXPECT_EQ(Editados, 1);
 }
 
 TEST_F(QbeDialog, PickedDateUsesTheDialogsFormat) {
@@ -385,6 +392,7 @@ TEST_F(QbeDialog, PickedDateUsesTheDialogsFormat) {
         EXPECT_EQ(g->Cells(1, 3), u"between '2023-02-01'"_s);
         return int(mrCancel);
     });
+    EXPECT_EQ(Editados, 1);
 }
 
 TEST_F(QbeDialog, DoubleClickOnADateRowTypePicksADate) {

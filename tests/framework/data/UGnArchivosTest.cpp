@@ -4,6 +4,7 @@
 #include "tests/support/ErrorText.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -103,10 +104,24 @@ TEST_F(Archivos, ArchivoenUso) {
     EXPECT_FALSE(ArchivoenUso(path)) << "released";
 }
 
+// Another process that only has the file open, without any lock, is using it.
+TEST_F(Archivos, FileOpenInAnotherProcessWithoutALockIsInUse) {
+    const QString path = Make(u"abierto.txt"_s);
+    QProcess otro;
+    otro.start(u"sh"_s, {u"-c"_s, u"exec 3<\"$1\"; echo listo; exec sleep 30"_s, u"sh"_s, path});
+    ASSERT_TRUE(otro.waitForReadyRead(5000));
+    EXPECT_EQ(otro.readAll(), "listo\n");
+    EXPECT_TRUE(ArchivoenUso(path));
+    otro.kill();
+    otro.waitForFinished(5000);
+    EXPECT_FALSE(ArchivoenUso(path)) << "closed";
+}
+
 TEST_F(Archivos, VersionMSSQLFromTheSettings) {
     EXPECT_EQ(VersionMSSQL(), 65) << "no file";
     const struct { const char* value; qint16 expected; } cases[] = {
-        {"2019", 2019}, {"80", 80}, {"abc", 65}, {"", 65}, {"100000", 65},
+        {"2019", 2019}, {"80", 80}, {"abc", 65}, {"", 65},
+        {"100000", -31072}, {"65616", 80}, {"-32769", 32767},  // the low 16 bits
     };
     for (const auto& c : cases) {
         WriteTextos("[version]\r\nmssql=" + QByteArray(c.value) + "\r\n");

@@ -75,6 +75,20 @@ TEST_P(Consultas, UnassignedInputParameterStopsTheCall) {
               u"EListError"_s);
 }
 
+// A value that cannot be compared with its parameter raises, and the dataset stays as it was.
+TEST_P(Consultas, ValueThatDoesNotCompareRaisesAndLeavesTheDataSet) {
+    FDtm->ReConsultar(FQuery.get(), {1, u"BOGOTA D.C."_s});
+    FQuery->Next();
+    const int registro = FQuery->RecNo();
+    ASSERT_GT(registro, 1);
+    const QString error = ErrorText([&] { FDtm->ReConsultar(FQuery.get(), {u"uno"_s, u"BOGOTA D.C."_s}); });
+    EXPECT_TRUE(error.startsWith(u"EVariantError: "_s)) << error.toStdString();
+    EXPECT_TRUE(FQuery->Active());
+    EXPECT_EQ(FAperturas, 1);
+    EXPECT_EQ(FQuery->RecNo(), registro);
+    EXPECT_EQ(FQuery->ParamByName(u"PAIS"_s)->AsInteger(), 1);
+}
+
 TEST_P(Consultas, VerOrdenReplacesTheOrderingAndReopens) {
     FDtm->ReConsultar(FQuery.get(), {1, u"-"_s});
     FDtm->VerOrden(FQuery.get(), u"COD_DPTO DESC"_s);

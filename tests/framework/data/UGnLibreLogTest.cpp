@@ -12,6 +12,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
+#include <numeric>
+#include <thread>
+#include <vector>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -216,6 +219,48 @@ TEST_P(GnLibre, FailedFlushIsRolledBackReportedAndKept) {
     EXPECT_EQ(Filas(), (QStringList{u"<b>9:</b>  primera"_s, u"<b>9:</b>  segunda"_s}));
 }
 
+// A text the log already holds is refused: the table takes each text once.
+void RechazarTextosRepetidos(TSqlConnection& Sql) {
+    Sql.Exec(u"CREATE UNIQUE INDEX GN_DLOGE_TEXTO ON GN_DLOGE (TXT_ERRO)"_s);
+}
+
+TEST_P(GnLibre, RefusedRowIsReportedOnceAndLoggingGoesOn) {
+    RechazarTextosRepetidos(*FSql);
+    Iniciar(true);
+    QStringList esperadas;
+    for (int i = 1; i <= 60; ++i) {
+        const QString texto = i == 10 ? u"linea 5"_s : u"linea %1"_s.arg(i);
+        EXPECT_EQ(ErrorText([&] { FDtm->GrabarLogQ2(texto); }), QString()) << i;
+        if (i != 10) esperadas << texto;
+    }
+    EXPECT_EQ(Filas(), esperadas.mid(0, 49));  // the 50th row flushed all that could be written
+    const QStringList cliente = LineasCliente(*FDtm);
+    ASSERT_EQ(cliente.size(), 1);
+    EXPECT_TRUE(cliente[0].startsWith(u"Error AplicarLogCache: "_s)) << cliente[0].toStdString();
+    EXPECT_TRUE(cliente[0].endsWith(u"(linea 5)"_s)) << cliente[0].toStdString();
+    FDtm->AplicarLogCache();
+    EXPECT_EQ(Filas(), esperadas);
+    EXPECT_EQ(LineasCliente(*FDtm).size(), 1);
+}
+
+TEST_P(GnLibre, FlushTouchesNothingOfTheCallersTransaction) {
+    RechazarTextosRepetidos(*FSql);
+    Iniciar(true);
+    FDb->StartTransaction();
+    FDb->ExecSQL(u"INSERT INTO GN_DLOGF (COD_EMPR, RMT_FLAG, TXT_FLAG) VALUES (1, 77, 'del llamador')"_s);
+    FDtm->GrabarLogQ2(u"doble"_s);
+    FDtm->GrabarLogQ2(u"doble"_s);
+    FDtm->GrabarLogQ2(u"otra"_s);
+    const QString error = ErrorText([&] { FDtm->AplicarLogCache(); });
+    EXPECT_TRUE(error.startsWith(u"EDatabaseError: Error AplicarLogCache: "_s)) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(u"(doble)"_s)) << error.toStdString();
+    ASSERT_TRUE(FDb->InTransaction());
+    FDb->Commit();
+    EXPECT_EQ(FSql->Query(u"SELECT TXT_FLAG FROM GN_DLOGF WHERE RMT_FLAG = 77"_s).Rows.size(), 1u);
+    EXPECT_EQ(Filas(), (QStringList{u"doble"_s, u"otra"_s}));
+    EXPECT_EQ(ErrorText([&] { FDtm->AplicarLogCache(); }), QString());  // reported once
+}
+
 TEST_P(GnLibre, CleanUpGoesThroughTheServer) {
     const int sesion = LoginClerk(FConnection);
     Iniciar(false);
@@ -334,6 +379,45 @@ TEST_P(GnLibre, SequenceTakesTheLargerOfCounterAndTable) {
     EXPECT_EQ(FDtm->GenerarRMT(vacia), 1);
     Variant inyeccion = VarArrayOf({qint16(2), u"GN_DLOGF; DROP TABLE GN_CORMT"_s, u"RMT_FLAG"_s});
     EXPECT_TRUE(ErrorText([&] { FDtm->GenerarRMT(inyeccion); }).startsWith(u"EDatabaseError: GenerarRMT: "_s));
+}
+
+// Clients of their own, each with its connection, take numbers of one sequence at once, the
+// first ones before the sequence has a counter row.
+TEST_P(GnLibre, SequenceNumbersTakenAtOnceAreUniqueAndWithoutGaps) {
+    constexpr int Clientes = 4, Numeros = 50;
+    for (qint16 empresa = 5; empresa < 8; ++empresa) {
+        std::vector<std::unique_ptr<TDtmGnLibre>> modulos;
+        for (int i = 0; i < Clientes; ++i) {
+            modulos.push_back(CrearDtm());
+            modulos.back()->DBGnLibre->SetDriverName(FDatabase->DriverName());
+            modulos.back()->DBGnLibre->Params()->SetText(u"Database="_s + FDatabase->Database());
+            modulos.back()->DBGnLibre->Open();
+        }
+        std::vector<std::vector<int>> tomados(Clientes);
+        std::vector<QString> errores(Clientes);
+        std::vector<std::thread> hilos;
+        for (int i = 0; i < Clientes; ++i)
+            hilos.emplace_back([&, i] {
+                try {
+                    for (int n = 0; n < Numeros; ++n) {
+                        Variant clave = VarArrayOf({empresa, u"GN_DLOGF"_s, u"RMT_FLAG"_s});
+                        tomados[size_t(i)].push_back(modulos[size_t(i)]->GenerarRMT(clave));
+                    }
+                } catch (const Exception& E) {
+                    errores[size_t(i)] = E.Message();
+                }
+            });
+        for (std::thread& h : hilos) h.join();
+        std::vector<int> todos;
+        for (int i = 0; i < Clientes; ++i) {
+            EXPECT_EQ(errores[size_t(i)], QString()) << "company " << empresa << ", client " << i;
+            todos.insert(todos.end(), tomados[size_t(i)].begin(), tomados[size_t(i)].end());
+        }
+        std::sort(todos.begin(), todos.end());
+        std::vector<int> esperados(Clientes * Numeros);
+        std::iota(esperados.begin(), esperados.end(), 1);
+        EXPECT_EQ(todos, esperados) << "company " << empresa;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GnLibre, VelkorEngines(), EngineName());

@@ -32,17 +32,36 @@ TEST(LimpiarMensajeError, DropsTheDriverPrefixesOnly) {
 
 // The engine names are compared exactly: "ora" and "mssql" are some other engine.
 TEST(SqlLog, StatementsByEngineName) {
-    const struct { const char* driver; bool cast; bool rowNumber; } cases[] = {
-        {"MSSQL", true, false}, {"ORA", false, true}, {"ora", false, false},
-        {"mssql", false, false}, {"SQLite", false, false}, {"PG", false, false},
+    const QStringList castUpdate{
+        u" UPDATE GN_DLOGE SET "_s,
+        u" TXT_ERRO = CAST(TXT_ERRO AS NVARCHAR(MAX)) + CHAR(13) + CHAR(10) + :PST_TXT_ERRO "_s,
+        u" WHERE COD_EMPR = :PSM_COD_EMPR "_s,
+        u"   AND RMT_LOGP = :PIN_RMT_LOGP "_s,
+        u"   AND UPPER(RTRIM(COD_USUA)) = UPPER(:PST_COD_USUA) "_s,
+        u"   AND UPPER(RTRIM(COD_PROG)) = UPPER(:PST_COD_PROG) "_s,
+        u"   AND RMT_THRD = :PIN_RMT_THRD "_s};
+    QStringList pipeUpdate = castUpdate;
+    pipeUpdate[1] = u" TXT_ERRO = TXT_ERRO || CHR(13)||CHR(10) || :PST_TXT_ERRO "_s;
+    const QStringList plainInsert{
+        u" INSERT INTO GN_DLOGE (ACT_USUA, ACT_HORA, ACT_ESTA, "_s,
+        u"                       COD_EMPR, RMT_LOGP, COD_USUA, "_s,
+        u"                       COD_PROG, FEC_PROC, "_s,
+        u"                       RMT_THRD, TXT_ERRO  "_s,
+        u") "_s,
+        u" VALUES (:PST_ACT_USUA, :PDT_ACT_HORA, :PST_ACT_ESTA, "_s,
+        u"         :PSM_COD_EMPR, :PIN_RMT_LOGP, :PST_COD_USUA, "_s,
+        u"         :PST_COD_PROG, :PDT_FEC_PROC, "_s,
+        u"         :PIN_RMT_THRD, :PST_TXT_ERRO  "_s,
+        u") "_s};
+    QStringList rowNumberInsert = plainInsert;
+    rowNumberInsert.insert(9, u", :PIN_RMT_ERRO "_s);
+    rowNumberInsert.insert(4, u", RMT_ERRO "_s);
+    const struct { const char* driver; const QStringList& update; const QStringList& insert; } cases[] = {
+        {"MSSQL", castUpdate, plainInsert}, {"ORA", pipeUpdate, rowNumberInsert}, {"ora", pipeUpdate, plainInsert},
+        {"mssql", pipeUpdate, plainInsert}, {"SQLite", pipeUpdate, plainInsert}, {"PG", pipeUpdate, plainInsert},
     };
     for (const auto& c : cases) {
-        const QString update = SqlActualizarLog(QString::fromLatin1(c.driver)).join(u'\n');
-        const QString insert = SqlInsertarLog(QString::fromLatin1(c.driver)).join(u'\n');
-        EXPECT_EQ(update.contains(u"CAST(TXT_ERRO AS NVARCHAR(MAX)) + CHAR(13) + CHAR(10) + :PST_TXT_ERRO"_s), c.cast)
-            << c.driver;
-        EXPECT_EQ(update.contains(u"TXT_ERRO || CHR(13)||CHR(10) || :PST_TXT_ERRO"_s), !c.cast) << c.driver;
-        EXPECT_EQ(insert.contains(u", RMT_ERRO "_s), c.rowNumber) << c.driver;
-        EXPECT_EQ(insert.contains(u", :PIN_RMT_ERRO "_s), c.rowNumber) << c.driver;
+        EXPECT_EQ(SqlActualizarLog(QString::fromLatin1(c.driver)), c.update) << c.driver;
+        EXPECT_EQ(SqlInsertarLog(QString::fromLatin1(c.driver)), c.insert) << c.driver;
     }
 }

@@ -61,9 +61,10 @@ TEST(FStFormatearFlotante, WritesADecimalPoint) {
 TEST(RedondearFloat, ToAPowerOfTen) {
     const struct { double number; qint16 power; double expected; } cases[] = {
         {1234.5, 2, 1200}, {1250, 2, 1300}, {2.5, 0, 3}, {-2.7, 0, -2}, {1.2345, -2, 1.23}, {1.235, -1, 1.2},
+        {1, -320, 1}, {1, -400, 1}, {1, 400, 0},  // beyond a double's range, inside the extended one
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(RedondearFloat(c.number, c.power), c.expected) << c.number << " " << c.power;
+        EXPECT_DOUBLE_EQ(double(RedondearFloat(c.number, c.power)), c.expected) << c.number << " " << c.power;
 }
 
 TEST(RedondearValor, ToAMultiple) {
@@ -77,8 +78,9 @@ TEST(RedondearValor, ToAMultiple) {
 
 TEST(FloatingPointErrors, UnrepresentableValuesRaise) {
     EXPECT_EQ(ErrorText([] { RedondearValor(1234, 0, trNormal); }), u"EZeroDivide: Floating point division by zero"_s);
-    EXPECT_EQ(ErrorText([] { RedondearFloat(1, 400); }), u"EOverflow: Floating point overflow"_s);
-    EXPECT_EQ(ErrorText([] { RedondearFloat(1, -400); }), u"EZeroDivide: Floating point division by zero"_s);
+    // Extended precision holds powers of ten from about -4950 to 4932.
+    EXPECT_EQ(ErrorText([] { RedondearFloat(1, 5000); }), u"EOverflow: Floating point overflow"_s);
+    EXPECT_EQ(ErrorText([] { RedondearFloat(1, -5000); }), u"EZeroDivide: Floating point division by zero"_s);
     EXPECT_EQ(ErrorText([] { FormatearNumero(1.5, u","_s, 400); }), u"EOverflow: Floating point overflow"_s);
 }
 

@@ -109,6 +109,23 @@ TEST_P(NotesDataSet, AppliesOncePerPostAndDelete) {
     EXPECT_EQ(Notes->FieldByName(u"RMT_NOTA"_s)->AsInteger(), 2);
 }
 
+// Posting with no edit in progress still applies what is pending.
+TEST_P(NotesDataSet, PostInBrowseStateAppliesPendingChanges) {
+    FSql->Exec(u"DELETE FROM GN_NOTAS"_s);
+    Notes->Close();
+    Notes->Open();
+    Notes->SetAutoApply(false);
+    AppendNote(1);
+    ASSERT_EQ(Notes->ChangeCount(), 1);
+    Notes->SetAutoApply(true);
+    Notes->Calls.clear();
+    ASSERT_EQ(Notes->State(), dsBrowse);
+    Notes->Post();
+    EXPECT_EQ(Notes->Calls, std::vector<int>{-1});
+    EXPECT_EQ(Notes->ChangeCount(), 0);
+    EXPECT_EQ(StoredNotes(), 1);
+}
+
 TEST_P(NotesDataSet, ApplyErrorNamesTheDataSetAndKeepsTheChange) {
     QString serverMessage;
     Notes->OnReconcileError = [&](TCustomClientDataSet* D, EReconcileError* E, TUpdateKind K, TReconcileAction& A) {

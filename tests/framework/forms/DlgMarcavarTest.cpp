@@ -121,8 +121,12 @@ TEST_P(VariablesProceso, FailingQueryGoesToTheFormsErrorDisplay) {
     std::unique_ptr<TDlgMarcavar> dialog(new TDlgMarcavar(FForm.get(), nullptr, gLstVarProceso.get()));
     dialog->AfterConstruction();
     dialog->ShowModal();
-    ASSERT_GE(FDialogs->Calls().size(), antes + 2) << Mensajes();
-    EXPECT_TRUE(FDialogs->Calls()[antes].Text.startsWith(u"Error ("_s)) << Mensajes();
+    // The error display first, then the dialog itself, shown empty.
+    ASSERT_EQ(FDialogs->Calls().size(), antes + 2) << Mensajes();
+    EXPECT_EQ(FDialogs->Calls()[antes].Text, u"Error (Base de datos) EDatabaseError\r\rQryTemporal: Remote server is not assigned"_s)
+        << Mensajes();
+    EXPECT_EQ(FDialogs->Calls()[antes + 1].Kind, TDialogCall::dkShowModal);
+    EXPECT_EQ(FDialogs->Calls()[antes + 1].Caption, u"Marcavar asociados al proceso"_s);
     EXPECT_FALSE(dialog->QryGnMarcv->Active());
 }
 

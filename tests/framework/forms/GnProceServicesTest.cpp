@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -328,6 +331,42 @@ TEST_P(GnProceServicios, AdvancingTheNumber) {
         }
     }
     EXPECT_EQ(FForm->Leer_Consecutivo(1, 2, EncodeDate(2026, 2, 1)), -2);  // advanced past its maximum
+}
+
+// Two clients, each with its own connection, read and advance one monthly counter without
+// maximum in turns: every number is handed out once and none is skipped.
+TEST_P(GnProceServicios, TwoClientsTakeNumbersWithoutDuplicatesOrGaps) {
+    FSql->Exec(u"INSERT INTO GN_DOCUM (COD_EMPR, COD_DOCU, DES_DOCU, CON_LINE, COD_CONS) VALUES (1, 50, 'Recibo', 'S', 60)"_s);
+    FSql->Exec(u"INSERT INTO GN_CONSE (COD_EMPR, COD_CONS, DES_CONS, PER_CONS) VALUES (1, 60, 'Recibos', 'M')"_s);
+    FSql->Exec(u"INSERT INTO GN_PERCO (COD_EMPR, COD_CONS, ANO_PERI, MES_PERI, NUM_CONS, MAX_CONS) "
+               "VALUES (1, 60, 2026, 3, 1, 0)"_s);
+    Start();
+    Usuario(u"NOMINA"_s, u"1CSSNNNNNNN"_s);
+    std::unique_ptr<TFrmFormaProcesos> otro(CreateForm<TFrmFormaProcesos>(nullptr));
+    TFrmFormaProcesos* clientes[] = {FForm.get(), otro.get()};
+    const TDateTime fecha = EncodeDate(2026, 3, 15);
+    constexpr int PorCliente = 200;
+    int faltan[] = {PorCliente, PorCliente}, leido[] = {0, 0}, rechazos = 0;
+    std::vector<int> tomados;
+    for (int vuelta = 0; vuelta < 4 * PorCliente && faltan[0] + faltan[1] > 0; ++vuelta) {
+        for (int i : {0, 1})
+            if (faltan[i] > 0) leido[i] = clientes[i]->Leer_Consecutivo(1, 50, fecha);
+        for (int i : {0, 1}) {
+            if (faltan[i] == 0) continue;
+            if (clientes[i]->Actualizar_Consecutivo(1, 50, fecha)) {
+                tomados.push_back(leido[i]);
+                --faltan[i];
+            } else {
+                ++rechazos;
+            }
+        }
+    }
+    std::sort(tomados.begin(), tomados.end());
+    std::vector<int> esperados(2 * PorCliente);
+    std::iota(esperados.begin(), esperados.end(), 1);
+    EXPECT_EQ(tomados, esperados);
+    EXPECT_GT(rechazos, 0);  // the turns made the clients clash
+    EXPECT_EQ(Numero("GN_PERCO", 60, 2026, 3), 2 * PorCliente + 1);
 }
 
 TEST_P(GnProceServicios, ServerRunsOnlyCounterUpdates) {

@@ -450,15 +450,18 @@ TEST(VListComponents, OwnerFormAndRegistryNeverBothFree) {
     }
 }
 
-TEST(VListComponents, ReplacedSlotFreesWhatItHeld) {
+TEST(VListComponents, SlotWriteFreesNothing) {
     QStringList order;
     TVListComponents registry;
     const int slot = registry.Add();
-    registry.Items(slot)->SetName(u"Reservado"_s);
-    WatchDestruction(order, {registry.Items(slot)});
+    std::unique_ptr<TComponent> reservado(registry.Items(slot));  // the writer's to free once replaced
+    reservado->SetName(u"Reservado"_s);
+    WatchDestruction(order, {reservado.get()});
     registry.SetItems(slot, Named(new TComponent(nullptr), u"VLngDefiVelkor"_s));
-    EXPECT_EQ(order, QStringList({u"Reservado"_s}));
+    EXPECT_TRUE(order.isEmpty());
     EXPECT_EQ(registry.Items(slot)->Name(), u"VLngDefiVelkor"_s);
+    reservado.reset();
+    EXPECT_EQ(order, QStringList({u"Reservado"_s}));
     EXPECT_THROW(registry.SetItems(1, nullptr), EListError);
     EXPECT_THROW(registry.Items(-1), EListError);
 }

@@ -119,24 +119,32 @@ TEST_P(FormaProcesos, LaunchTextPassesTheGateOnceWithoutASession) {
 }
 
 TEST_P(FormaProcesos, UserTypes) {
+    // The server's flags for the company replace the host's: each case sets them in GN_UEMPR,
+    // the second flag being the execute flag.
     const struct {
         const char* user;
-        const char* perm;
+        const char* host;
+        const char* rights;
         bool execute;
         bool auditor;
     } cases[] = {
-        {"NOMINA", "1CSSNNNNNNN", true, false},
-        {"JEFE", "1DSSSNNNNNN", true, false},
-        {"AUDITOR", "1ASSNNNNNNN", false, true},  // the server's flags say execute: an auditor never does
+        {"NOMINA", "1CNNNNNNNNN", "SSNNNNNNN", true, false},
+        {"NOMINA", "1CSSNNNNNNN", "SNNNNNNNN", false, false},  // C takes the flag
+        {"JEFE", "1DSSNNNNNNN", "SNNNNNNNN", true, false},     // D executes whatever the flag
+        {"AUDITOR", "1ANNNNNNNNN", "SSNNNNNNN", false, true},  // A never does
     };
     for (const auto& c : cases) {
-        Usuario(QString::fromUtf8(c.user), QString::fromUtf8(c.perm));
+        const QString user = QString::fromUtf8(c.user);
+        FSql->Exec(u"UPDATE GN_UEMPR SET PER_USUA = :P WHERE COD_USUA = :U"_s,
+                   {{u"P"_s, QString::fromUtf8(c.rights)}, {u"U"_s, user}});
+        Usuario(user, QString::fromUtf8(c.host));
         Start();
-        EXPECT_EQ(Mensajes(), "") << c.user;
-        EXPECT_EQ(FForm->BitBtnAcepta->Enabled(), c.execute) << c.user;
-        EXPECT_EQ(FForm->VSDBQbe1->Enabled(), c.execute) << c.user;
-        EXPECT_EQ(gBoAuditor, c.auditor) << c.user;
-        EXPECT_EQ(gStPermEjecutar, c.execute ? u"S"_s : u"N"_s) << c.user;
+        const std::string what = std::string(c.user) + " " + c.rights;
+        EXPECT_EQ(Mensajes(), "") << what;
+        EXPECT_EQ(FForm->BitBtnAcepta->Enabled(), c.execute) << what;
+        EXPECT_EQ(FForm->VSDBQbe1->Enabled(), c.execute) << what;
+        EXPECT_EQ(gBoAuditor, c.auditor) << what;
+        EXPECT_EQ(gStPermEjecutar, c.execute ? u"S"_s : u"N"_s) << what;
         FForm.reset();
     }
 }

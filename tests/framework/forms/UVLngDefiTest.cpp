@@ -11,6 +11,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Fields.h"
 #include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/ResourceWriter.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <QJsonArray>
@@ -296,11 +297,14 @@ TEST(VLngGdControlList, ItemsNamesAndOwner) {
     EXPECT_EQ(inicio->Etiqueta(), u"EdtUno"_s);
     primero->Strings()->SetText(u"a\r\nb\r\n"_s);
 
+    // Assigning the list copies each item as the item copies itself: the control alone, so the
+    // copy's label is the control's name and its list items are empty.
     TVLngDefi copia(nullptr);
     copia.SetControles(lista);
     ASSERT_EQ(copia.Controles()->Count(), 2);
-    EXPECT_EQ(copia.Controles()->Items(1)->Etiqueta(), u"LBL"_s);
-    EXPECT_EQ(copia.Controles()->Items(1)->Strings()->CommaText(), u"a,b"_s);
+    EXPECT_EQ(copia.Controles()->Items(1)->Control(), edit);
+    EXPECT_EQ(copia.Controles()->Items(1)->Etiqueta(), u"EdtUno"_s);
+    EXPECT_EQ(copia.Controles()->Items(1)->Strings()->Count(), 0);
     EXPECT_NE(copia.Controles()->Items(1)->Strings(), primero->Strings());
     primero->SetActivo(false);
     EXPECT_EQ(lista->CountActivos(), 1);
@@ -309,6 +313,19 @@ TEST(VLngGdControlList, ItemsNamesAndOwner) {
     EXPECT_EQ(primero->Control(), nullptr);
     EXPECT_EQ(primero->Owner(), form);  // the owner stored last
     EXPECT_EQ(TVLanguage{u"Data"_s}.ToJson(), u"{\"TRA_DUCC\":\"Data\"}"_s);
+}
+
+// Activo is written whatever its value, the default true included.
+TEST(VLngGdControlList, ActivoIsAlwaysWritten) {
+    TForm* form = CreateForm<TFrmCliAncestro>(nullptr);
+    std::unique_ptr<TForm> guard(form);
+    auto* lng = new TVLngDefi(form);
+    lng->SetName(u"VLngDefi1"_s);
+    lng->Controles()->Add();
+    lng->Controles()->Add()->SetActivo(false);
+    const QString texto = WriteComponentResource(form);
+    EXPECT_EQ(texto.count(u"Activo = True"_s), 1) << texto.toStdString();
+    EXPECT_EQ(texto.count(u"Activo = False"_s), 1) << texto.toStdString();
 }
 
 }  // namespace

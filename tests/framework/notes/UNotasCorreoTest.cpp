@@ -106,9 +106,22 @@ TEST_P(NotasCorreo, UnmarkedNoteSendsNothing) {
     EXPECT_EQ(Guardadas(), 1);
 }
 
+// The message is shown while the mail is sent: the notes' controls are off until it ends.
 TEST_P(NotasCorreo, UnreachableServerIsReportedAndTheNoteKept) {
     Servidor(u"127.0.0.1"_s, ClosedPort());
-    Publicar(u"S"_s);
+    int durante = -1, despues = -1;
+    Publicar(u"S"_s, [&](TFrmNotas& F) {
+        FDialogs->Answer([&, f = &F](const TDialogCall&) {
+            durante = f->QryGnNotas->ControlsDisabled();
+            return int(mrOk);
+        });
+        F.QryGnNotas->Post();
+        despues = F.QryGnNotas->ControlsDisabled();
+        F.QryGnNotas->Edit();
+        F.QryGnNotas->FieldByName(u"COR_ALER"_s)->SetAsString(u"N"_s);
+    });
+    EXPECT_EQ(durante, 1);
+    EXPECT_EQ(despues, 0);
     ASSERT_FALSE(FDialogs->Calls().isEmpty());
     EXPECT_TRUE(
         FDialogs->Calls().back().Text.startsWith(u"Imposible conectar con el servidor \"127.0.0.1\"\r"_s))
@@ -172,6 +185,16 @@ TEST_P(NotasCorreo, KeptPasswordWithoutTheFunctionsLibrarySendsNothing) {
     EXPECT_EQ(FDialogs->Calls().back().Text,
               u"No fue posible encontrar la librería de funciones generales de Velkor ZUZ."_s);
     EXPECT_EQ(Guardadas(), 1);
+}
+
+// The suite's functions library turns the kept password into the clear one the server wants.
+TEST_P(NotasCorreo, KeptPasswordIsDecodedByTheFunctionsLibrary) {
+    ScopedEnv biblioteca("VELKOR_LIB_PATH", VELKOR_FUNCIONES_DIR);
+    FSql->Exec(u"UPDATE GN_USUAR SET PAS_MBOX = '`NzA3YTcwODY3NjNmMDQ=' WHERE COD_USUA = 'NOMINA'"_s);
+    const int antes = Peer->Received();
+    Publicar(u"S"_s);
+    ASSERT_EQ(Peer->Received(), antes + 1) << (FDialogs->Calls().isEmpty() ? std::string() : FDialogs->Calls().back().Text.toStdString());
+    EXPECT_EQ(Peer->Summary(antes + 1)[u"login"_s].toString(), Buzon);
 }
 
 TEST_P(NotasCorreo, MissingServerSettingIsRaised) {

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <string_view>
 #include <tuple>
 
@@ -78,21 +81,64 @@ TEST_P(Notas, RecordNoteTakesTheValueAsTopicAndNumbersRunPerForm) {
     EXPECT_EQ(Trim(r.Value(0, u"CON_CAMP"_s).AsString()), u"1234"_s);
 }
 
-// Another client stores a note with the number this one was given before it reaches the server.
+// Other clients store notes under the number this one was given before it reaches the server,
+// once or more often than any fixed number of retries would allow.
 TEST_P(Notas, NewNoteWhoseNumberWasTakenIsRenumbered) {
-    QString error;
-    Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& f) {
-        bool tomado = false;
-        f.QryGnNotas->BeforePost = [&](TDataSet* d) {
-            f.QryGnNotasBeforePost(d);
-            if (!std::exchange(tomado, true))
-                Guardar(Forma, d->FieldByName(u"RMT_NOTA"_s)->AsInteger(), u"JEFE"_s, u"U"_s, u"Ganadora"_s);
-        };
-        error = ErrorText([&] { NuevaNota(f, u"Tardía"_s); });
-        EXPECT_EQ(f.QryGnNotas->ChangeCount(), 0);
+    for (const int veces : {1, 12}) {
+        FSql->Exec(u"DELETE FROM GN_NOTAS"_s);
+        QString error;
+        int tomados = 0, pendientes = -1;
+        Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& f) {
+            f.QryGnNotas->BeforePost = [&](TDataSet* d) {
+                f.QryGnNotasBeforePost(d);
+                if (tomados < veces)
+                    Guardar(Forma, d->FieldByName(u"RMT_NOTA"_s)->AsInteger(), u"JEFE"_s, u"U"_s,
+                            u"Ganadora %1"_s.arg(++tomados, 2, 10, QChar(u'0')));
+            };
+            error = ErrorText([&] { NuevaNota(f, u"Tardía"_s); });
+            pendientes = f.QryGnNotas->ChangeCount();
+        });
+        EXPECT_EQ(tomados, veces);
+        EXPECT_EQ(error, u""_s) << veces;
+        EXPECT_EQ(pendientes, 0) << veces;
+        QStringList esperados;
+        for (int i = 1; i <= veces; ++i) esperados << u"Ganadora %1"_s.arg(i, 2, 10, QChar(u'0'));
+        EXPECT_EQ(Columna(Temas_SQL), esperados << u"Tardía"_s) << veces;
+    }
+}
+
+// A note the server refuses for another reason stays in the window with the server's text, and
+// the window's close box asks before it is discarded.
+TEST_P(Notas, RefusedNoteStaysAndClosingAsksBeforeDiscardingIt) {
+    FSql->Exec(u"CREATE UNIQUE INDEX GN_NOTAS_TEMA ON GN_NOTAS (TEM_NOTA)"_s);
+    Guardar(u"OtraForma"_s, 1, u"JEFE"_s, u"U"_s, u"Repetido"_s);
+    QString error, tema, pregunta;
+    int pendientes = -1, resultado = -1;
+    bool abiertaTrasNo = false;
+    FDialogs->Answer([&](const TDialogCall& Call) {
+        auto* f = qobject_cast<TFrmNotas*>(Call.Subject);
+        error = ErrorText([&] { NuevaNota(*f, u"Repetido"_s); });
+        pendientes = f->QryGnNotas->ChangeCount();
+        tema = f->DBETEM_NOTA->Text();
+        FDialogs->Answer(IDNO);
+        FDialogs->Answer([&](const TDialogCall& C) {
+            pregunta = C.Text;
+            abiertaTrasNo = f->Visible();
+            return int(IDYES);
+        });
+        QTimer::singleShot(10, f->Widget(), [f] { f->Widget()->close(); });
+        QTimer::singleShot(60, f->Widget(), [f] { f->Widget()->close(); });
+        resultado = f->RunModalLoop();
+        return resultado;
     });
-    EXPECT_EQ(error, u""_s);
-    EXPECT_EQ(Columna(Temas_SQL), QStringList({u"Ganadora"_s, u"Tardía"_s}));
+    NuevaForma()->PGenerarNotas(nullptr, &FConnection, u"NOMINA"_s, Forma, u"Volantes"_s, {}, {}, {});
+    EXPECT_NE(error, QString());
+    EXPECT_EQ(pendientes, 1);
+    EXPECT_EQ(tema, u"Repetido"_s);
+    EXPECT_TRUE(abiertaTrasNo);
+    EXPECT_EQ(pregunta, u"La nota no ha sido guardada en el servidor.\r\nDesea descartarla?"_s);
+    EXPECT_EQ(resultado, int(mrCancel));
+    EXPECT_EQ(Columna(Temas_SQL), QStringList());
 }
 
 TEST_P(Notas, PrivateNotesOnlyForTheirWriterGeneralOnesForEveryone) {
@@ -204,6 +250,7 @@ TEST_P(Notas, PriorityComboDrawsTheIconOfThePriority) {
         return false;
     };
     const QColor rojo(200, 30, 30), verde(40, 150, 40);
+    int vistos = 0;
     Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& f) {
         f.QryGnNotas->Append();
         f.QryGnNotasALE_NOTA->SetAsString(u"S"_s);
@@ -213,9 +260,11 @@ TEST_P(Notas, PriorityComboDrawsTheIconOfThePriority) {
             const QImage imagen = f.DBCCBPrio->Widget()->grab().toImage();
             EXPECT_TRUE(tiene(imagen, color)) << codigo;
             EXPECT_FALSE(tiene(imagen, otro)) << codigo;
+            ++vistos;
         }
         f.QryGnNotas->Cancel();
     });
+    EXPECT_EQ(vistos, 2);
 }
 
 TEST_P(Notas, AttachedFilesAreAddedOpenedAndDeletedWithTheirNote) {
@@ -359,6 +408,89 @@ TEST_P(Notas, LinkedEmployeesAreCheckedNamedAndGuardTheNote) {
     EXPECT_EQ(enEdicion, u"EAbort: Operation aborted"_s);
     EXPECT_EQ(Columna(u"SELECT COD_EMPL FROM GN_CONOT"_s), QStringList());
     EXPECT_EQ(Columna(Temas_SQL), QStringList());
+}
+
+// Employees linked right after a new note was posted, without moving, hang on that note.
+TEST_P(Notas, EmployeesLinkedAfterANewNoteFollowItsNumber) {
+    Guardar(Forma, 3, u"NOMINA"_s, u"U"_s, u"Anterior"_s);
+    QString protegida;
+    int vistos = -1;
+    bool corrio = false;
+    Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& f) {
+        corrio = true;
+        NuevaNota(f, u"Nueva"_s);
+        f.QryGnConot->Append();
+        f.QryGnConotCOD_EMPL->SetAsFloat(4242);
+        f.QryGnConot->Post();
+        vistos = f.QryGnConot->RecordCount();
+        protegida = ErrorText([&] { f.SB6->Click(); });
+    });
+    ASSERT_TRUE(corrio);
+    EXPECT_EQ(vistos, 1);
+    EXPECT_EQ(protegida, u"Exception: Existen detalles de correo que deben ser eliminados antes de eliminar la nota."_s);
+    EXPECT_EQ(Columna(u"SELECT RMT_NOTA FROM GN_CONOT"_s), QStringList({u"4"_s}));
+    EXPECT_EQ(Columna(Temas_SQL), QStringList({u"Anterior"_s, u"Nueva"_s}));
+}
+
+// Form names that differ only in letter case are one form: one numbering, and no note shows or
+// deletes the files of another.
+TEST_P(Notas, FormNamesInOtherCaseShareTheNumbering) {
+    Guardar(Forma.toUpper(), 1, u"NOMINA"_s, u"U"_s, u"Mayúsculas"_s);
+    FSql->Exec(u"INSERT INTO GN_NFILE (FOR_NOTA, RMT_NOTA, RUT_FILE) VALUES ('FRMNMVOLAN', 1, '/srv/a.pdf')"_s);
+    int archivos = -1;
+    bool corrio = false;
+    Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& f) {
+        corrio = true;
+        NuevaNota(f, u"Nueva"_s);
+        archivos = f.QryGnNfile->RecordCount();
+        FDialogs->Answer(IDYES);
+        f.DBNvgNotas->BtnClick(nbDelete);
+    });
+    ASSERT_TRUE(corrio);
+    EXPECT_EQ(archivos, 0);
+    EXPECT_EQ(Columna(u"SELECT RUT_FILE FROM GN_NFILE"_s), QStringList({u"/srv/a.pdf"_s}));
+    EXPECT_EQ(Columna(u"SELECT TEM_NOTA FROM GN_NOTAS"_s), QStringList({u"Mayúsculas"_s}));
+}
+
+// While the note is written the ellipsis of the file grid offers no file at all.
+TEST_P(Notas, FileEllipsisWaitsForThePostedNote) {
+    Guardar(Forma, 1, u"NOMINA"_s, u"U"_s, u"Con archivo"_s);
+    FSql->Exec(u"INSERT INTO GN_NFILE (FOR_NOTA, RMT_NOTA, RUT_FILE) VALUES ('FrmNmVolan', 1, '/srv/a.pdf')"_s);
+    qsizetype antes = -1, despues = -1;
+    Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& f) {
+        f.QryGnNotas->Edit();
+        f.DBGrid2->SetSelectedField(f.QryGnNfile->FieldByName(u"RUT_FILE"_s));
+        antes = FDialogs->Calls().size();
+        f.DBGrid2->EditButtonClick();
+        despues = FDialogs->Calls().size();
+        f.QryGnNotas->Cancel();
+    });
+    ASSERT_GE(antes, 0);
+    EXPECT_EQ(despues, antes);
+}
+
+// The highlighted priority keeps the highlight behind its caption; the grid of notes can be edited.
+TEST_P(Notas, HighlightedPriorityIsDrawnOnTheHighlight) {
+    QColor fondo, esperado;
+    bool soloLectura = true;
+    Mostrar(u"NOMINA"_s, {}, {}, [&](TFrmNotas& f) {
+        soloLectura = f.DBGrid1->ReadOnly();
+        f.QryGnNotas->Append();
+        f.QryGnNotasALE_NOTA->SetAsString(u"S"_s);
+        auto* combo = qobject_cast<QComboBox*>(f.DBCCBPrio->Widget());
+        combo->showPopup();
+        QAbstractItemView* lista = combo->view();
+        const QModelIndex alta = lista->model()->index(0, 0);
+        lista->setCurrentIndex(alta);
+        const QRect celda = lista->visualRect(alta);
+        fondo = lista->viewport()->grab().toImage().pixelColor(celda.right() - 4, celda.center().y());
+        esperado = lista->palette().color(QPalette::Highlight);
+        combo->hidePopup();
+        f.QryGnNotas->Cancel();
+    });
+    EXPECT_TRUE(esperado.isValid());
+    EXPECT_EQ(fondo, esperado);
+    EXPECT_FALSE(soloLectura);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Notas, ::testing::Values("SQLite", "PG"));

@@ -97,6 +97,30 @@ TEST_P(BotonNotas, BoundButtonFollowsTheCurrentRecord) {
     EXPECT_EQ(FCaption, u"Volantes-Identificación-"_s);
 }
 
+// Bound to A, then B, then A again: each dataset's own handler runs once per scroll, and the
+// dataset let go no longer refreshes the glyph.
+TEST_P(BotonNotas, RebindingKeepsEachDatasetsOwnHandlers) {
+    TClientDataSet* a = Empleados();
+    TClientDataSet* b = Empleados();
+    int propiosA = 0, propiosB = 0;
+    a->AfterScroll = [&](TDataSet*) { ++propiosA; };
+    b->AfterScroll = [&](TDataSet*) { ++propiosB; };
+    Boton->SetCampo(u"COD_EMPL"_s);
+    Boton->SetDataSet(a);
+    Boton->SetDataSet(b);
+    Boton->SetDataSet(a);
+    Guardar(Forma, 1, u"NOMINA"_s, u"U"_s, u"De Luis"_s, u"COD_EMPL"_s, u"99"_s);
+    a->Last();
+    EXPECT_EQ(propiosA, 1);
+    EXPECT_TRUE(MuestraNotas());
+    a->First();
+    EXPECT_EQ(propiosA, 2);
+    EXPECT_FALSE(MuestraNotas());
+    b->Last();  // B is no longer bound: the glyph stays
+    EXPECT_EQ(propiosB, 1);
+    EXPECT_FALSE(MuestraNotas());
+}
+
 TEST_P(BotonNotas, FieldWithoutDataSetIsRefused) {
     Boton->SetCampo(u"COD_EMPL"_s);
     const qsizetype antes = FDialogs->Calls().size();
@@ -107,6 +131,12 @@ TEST_P(BotonNotas, FieldWithoutDataSetIsRefused) {
 INSTANTIATE_TEST_SUITE_P(Engines, BotonNotas, ::testing::Values("SQLite", "PG"));
 
 TEST(TemaCampo, TextByFieldType) {
+    const TFormatSettings antes = FormatSettings();
+    FormatSettings().DecimalSeparator = u',';
+    FormatSettings().DateSeparator = u'/';
+    FormatSettings().TimeSeparator = u':';
+    FormatSettings().ShortDateFormat = u"dd/mm/yyyy"_s;
+    FormatSettings().LongTimeFormat = u"hh:nn:ss"_s;
     TComponent owner(nullptr);
     auto* ds = new TClientDataSet(&owner);
     ds->FieldDefs()->Add(u"I"_s, ftInteger);
@@ -126,8 +156,8 @@ TEST(TemaCampo, TextByFieldType) {
     } cases[] = {
         {"I", u"7"_s},
         {"S", u"3"_s},
-        {"F", FloatToStr(12.5)},
-        {"D", DateTimeToStr(mediodia)},
+        {"F", u"12,5"_s},
+        {"D", u"05/03/2026 12:30:00"_s},
         {"T", u"Ana"_s},
         {"B", u""_s},  // a type the button does not know
     };
@@ -135,6 +165,7 @@ TEST(TemaCampo, TextByFieldType) {
         boton.SetCampo(QString::fromLatin1(c.campo));
         EXPECT_EQ(boton.TemaCampo(), c.texto) << c.campo;
     }
+    FormatSettings() = antes;
 }
 
 }  // namespace

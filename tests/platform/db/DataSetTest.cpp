@@ -123,8 +123,15 @@ TEST(TDataSet, EditingRules) {
     ds->FieldByName(u"ID"_s)->SetAsInteger(5);
     ds->Post();
     EXPECT_EQ(ds->RecordCount(), 5);
+    int posts = 0;
+    ds->BeforePost = [&](TDataSet*) { ++posts; };
+    ds->Post();  // no edit in progress: nothing happens
+    EXPECT_EQ(posts, 0);
+    EXPECT_EQ(ds->State(), dsBrowse);
+    EXPECT_EQ(ds->RecordCount(), 5);
     ds->Close();
     EXPECT_EQ(ErrorOf([&] { ds->First(); }), u"QryEmp: Cannot perform this operation on a closed dataset"_s);
+    EXPECT_EQ(ErrorOf([&] { ds->Post(); }), u"QryEmp: Cannot perform this operation on a closed dataset"_s);
     EXPECT_TRUE(ds->IsEmpty());
 }
 

@@ -9,6 +9,13 @@
 #include <QFile>
 #include <QJsonArray>
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using namespace vcl;
 
@@ -76,6 +83,7 @@ TEST_F(SMTPTest, MessageWithAttachmentsArrives) {
     const QByteArray binary("\x00\x01\xff\r\n.\r\nend", 11);
     Message.MessageParts().AddFile(WriteFile(u"informe año.pdf"_s, "%PDF-1.4 ñ"));
     Message.MessageParts().AddFile(WriteFile(u"datos.bin"_s, binary));
+    Message.MessageParts().AddFile(WriteFile(u"nota.txt"_s, "línea uno\r\nlínea dos\r\n"));
 
     const QJsonObject mail = SendAndReceive();
     ASSERT_FALSE(mail.isEmpty());
@@ -93,12 +101,14 @@ TEST_F(SMTPTest, MessageWithAttachmentsArrives) {
     EXPECT_EQ(mail[u"body_type"_s].toString(), u"text/plain"_s);
     EXPECT_EQ(mail[u"body"_s].toString(), u"\r\nFecha: 05/03/2026\r\n\r\nTexto: \r\nÚltima línea\r\n.\r\n"_s);
     const QJsonArray attachments = mail[u"attachments"_s].toArray();
-    ASSERT_EQ(attachments.size(), 2);
+    ASSERT_EQ(attachments.size(), 3);
     EXPECT_EQ(attachments[0][u"filename"_s].toString(), u"informe año.pdf"_s);
     EXPECT_EQ(attachments[0][u"type"_s].toString(), u"application/pdf"_s);
     EXPECT_EQ(QByteArray::fromBase64(attachments[0][u"data"_s].toString().toLatin1()), "%PDF-1.4 ñ");
     EXPECT_EQ(attachments[1][u"filename"_s].toString(), u"datos.bin"_s);
     EXPECT_EQ(QByteArray::fromBase64(attachments[1][u"data"_s].toString().toLatin1()), binary);
+    EXPECT_EQ(attachments[2][u"filename"_s].toString(), u"nota.txt"_s);
+    EXPECT_EQ(QByteArray::fromBase64(attachments[2][u"data"_s].toString().toLatin1()), "línea uno\r\nlínea dos\r\n");
 }
 
 TEST_F(SMTPTest, HeaderInjectionIsStripped) {
@@ -196,6 +206,7 @@ TEST_F(SMTPTest, UnsafeServersAreRefused) {
         {"no STARTTLS", {u"--no-starttls"_s}, true},
         {"certificate for another host", {u"--names"_s, u"DNS:mail.other.test"_s}, true},
         {"certificate of an unknown CA", {}, false},
+        {"TLS 1.1 at most", {u"--tls-max"_s, u"1.1"_s}, true},
     };
     for (const auto& c : cases) {
         SmtpPeer server(c.arguments + QStringList{u"--user"_s, User, u"--password"_s, Password});
@@ -241,6 +252,46 @@ TEST_F(SMTPTest, UnreachableServersFailQuickly) {
         }
         EXPECT_LT(timer.elapsed(), 5000) << c.what;
     }
+}
+
+// A server that greets one byte at a time, never silent for long, is cut off by the deadline.
+TEST(TIdSMTP, DribblingServerMeetsTheDeadline) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::atomic<bool> stop = false;
+    std::thread server([&] {
+        const int peer = accept(listener, nullptr, nullptr);
+        if (peer < 0) return;
+        send(peer, "220-", 4, MSG_NOSIGNAL);
+        while (!stop && send(peer, "x", 1, MSG_NOSIGNAL) == 1) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        close(peer);
+    });
+    TIdSMTP client;
+    client.SetHost(u"127.0.0.1"_s);
+    client.SetPort(ntohs(address.sin_port));
+    client.SetConnectTimeout(500);
+    client.SetReadTimeout(500);
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    try {
+        client.Connect();
+    } catch (const EIdException& E) {
+        error = E.ClassName();
+    }
+    const qint64 took = timer.elapsed();
+    stop = true;
+    shutdown(listener, SHUT_RDWR);
+    server.join();
+    close(listener);
+    EXPECT_EQ(error, u"EIdReadTimeout"_s);
+    EXPECT_LT(took, 5000);
 }
 
 TEST(TIdSMTP, SettingsThatCannotBeUsedAreRefused) {

@@ -58,7 +58,7 @@ class Handler:
             "body": body.get_content() if body is not None else "",
             "body_type": body.get_content_type() if body is not None else "",
             "attachments": [{"filename": p.get_filename(), "type": p.get_content_type(),
-                             "data": base64.b64encode(p.get_content()).decode()}
+                             "data": base64.b64encode(p.get_payload(decode=True)).decode()}
                             for p in message.iter_attachments()],
         }
         with open(base + ".eml", "wb") as f:
@@ -78,6 +78,7 @@ def main():
     parser.add_argument("--names", default="IP:127.0.0.1,DNS:localhost",
                         help="subjectAltName entries of the server certificate")
     parser.add_argument("--lifetime", type=float, default=120)
+    parser.add_argument("--tls-max", choices=["1.1"], help="offer no TLS version above this one")
     args = parser.parse_args()
     logging.getLogger("mail.log").setLevel(logging.ERROR)
 
@@ -88,6 +89,10 @@ def main():
         return AuthResult(success=ok, handled=False, auth_data=auth_data if ok else None)
 
     tls = None if args.no_starttls else make_certificates(args.dir, args.names.split(","))
+    if tls is not None and args.tls_max:
+        tls.set_ciphers("DEFAULT:@SECLEVEL=0")
+        tls.minimum_version = ssl.TLSVersion.TLSv1_1
+        tls.maximum_version = ssl.TLSVersion.TLSv1_1
     port = free_port()
     controller = Controller(Handler(args.dir), hostname="127.0.0.1", port=port, tls_context=tls,
                             require_starttls=tls is not None, authenticator=authenticator,

@@ -130,4 +130,30 @@ TEST_F(SOAPHTTPClient, TransportFailures) {
     EXPECT_EQ(ErrorOf(none, response), u"ESOAPHTTPException: No address for the SOAP call"_s);
 }
 
+// A service that answers one byte at a time, never silent for long, is cut off by the deadline.
+TEST_F(SOAPHTTPClient, DribblingPeerMeetsTheDeadline) {
+    httplib::Server server;
+    server.Post("/soap", [](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("text/xml", [](size_t, httplib::DataSink& sink) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return sink.write("<", 1);
+        });
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread peer([&] { server.listen_after_bind(); });
+    THTTPRIO rio;
+    rio.SetURL(u"http://127.0.0.1:"_s + QString::number(port) + u"/soap"_s);
+    rio.HTTPWebNode().SetConnectTimeout(400);
+    rio.HTTPWebNode().SetSendTimeout(400);
+    rio.HTTPWebNode().SetReceiveTimeout(400);
+    TEchoResponse response;
+    const auto start = std::chrono::steady_clock::now();
+    const QString error = ErrorOf(rio, response);
+    const auto took = std::chrono::steady_clock::now() - start;
+    server.stop();
+    peer.join();
+    EXPECT_EQ(error, u"ESOAPHTTPException: The operation timed out: no answer from "_s + rio.URL());
+    EXPECT_LT(took, std::chrono::seconds(5));
+}
+
 }  // namespace

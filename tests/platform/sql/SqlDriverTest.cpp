@@ -5,7 +5,9 @@
 
 #include "platform/rtl/DateUtils.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace vcl;
@@ -78,6 +80,14 @@ TEST_P(SqlDriverTest, ValuesAndColumnTypesRoundTrip) {
     }
     EXPECT_EQ(r.Value(full, u"s"_s), u"Nómina 'x'"_s);
     EXPECT_THROW(r.Value(0, u"missing"_s), EDatabaseError);
+}
+
+TEST_P(SqlDriverTest, ANewDatabaseFileIsItsOwnersAlone) {
+    if (IsPg()) GTEST_SKIP() << "a file of the embedded engine";
+    C->Exec(u"CREATE TABLE T (N INTEGER)"_s);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(FDb->Database()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_P(SqlDriverTest, ParametersBindByName) {

@@ -6,6 +6,8 @@
 #include "platform/rtl/DateUtils.h"
 
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -129,5 +131,33 @@ TEST_P(SchemaTest, TheSuiteStatementsRunOnTheSchema) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaTest, VelkorEngines(), EngineName());
+
+// Application servers that start at once each create the schema on a connection of their own.
+class SchemaRace : public TEngineTest {};
+
+TEST_P(SchemaRace, ServersStartingAtOnceCreateTheSchemaOnce) {
+    constexpr int Servers = 4;
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::unique_ptr<TSqlConnection>> connections;
+        for (int i = 0; i < Servers; ++i) connections.push_back(FDb->Connect());
+        std::vector<QString> errors(Servers);
+        std::vector<std::thread> servers;
+        for (int i = 0; i < Servers; ++i)
+            servers.emplace_back([&, i] {
+                try {
+                    CreateSchema(*connections[size_t(i)]);
+                } catch (const Exception& E) {
+                    errors[size_t(i)] = E.Message();
+                }
+            });
+        for (std::thread& t : servers) t.join();
+        for (int i = 0; i < Servers; ++i) EXPECT_EQ(errors[size_t(i)], QString()) << "round " << round << ", server " << i;
+        EXPECT_EQ(C->Query(u"SELECT COUNT(*) FROM GN_NOTAS"_s).Rows[0][0].AsInteger(), 0) << round;
+        for (const TTableDef& table : SuiteTables()) C->Exec(u"DROP TABLE "_s + QLatin1StringView(table.Name));
+        if (IsPg()) C->Exec(u"DROP FUNCTION upper(smallint)"_s);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SchemaRace, VelkorEngines(), EngineName());
 
 }  // namespace
