@@ -9,29 +9,15 @@
 #include "suite/host/ModuleLibrary.h"
 #include "suite/libs/VMaParams/VMaParams.h"
 #include "tests/support/AppServerFixture.h"
+#include "tests/support/LaunchTexts.h"
 #include "tests/support/ModuleMainForm.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString PendingParams() {
-    BSTR text = nullptr;
-    GetParams(&text);
-    const QString value = BStrToString(text);
-    SysFreeString(text);
-    return value;
-}
-
-QString RegistryToken() {
-    TRegistry registry;
-    return registry.OpenKey(u"RaDizUduzOda"_s, false) ? registry.ReadString(u"CusVerV"_s) : QString();
-}
 
 // The demo database behind the server, a registry of its own and the host with its default
 // session: the clerk NOMINA in company 1.
@@ -40,8 +26,7 @@ protected:
     void SetUp() override {
         AppServer::SetUp();
         if (IsSkipped()) return;
-        FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + u"/config"_s).toUtf8());
-        WritePassword();
+        UseHostSettings();
         SetParams(u"");
         Application->OnException.Clear();
         Application->OnHint.Clear();
@@ -52,14 +37,6 @@ protected:
     void TearDown() override {
         FWindow.reset();
         Application->OnException.Clear();
-    }
-
-    // The clerk's password in the host's settings file, where a deployment keeps it.
-    void WritePassword() {
-        QDir().mkpath(FFolder.path() + u"/config/velkor"_s);
-        QFile ini(FFolder.path() + u"/config/velkor/host.ini"_s);
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Sesion]\nclave=" + Password.toUtf8() + "\n");
     }
 
     std::string Mensajes() const {
@@ -78,7 +55,6 @@ protected:
     }
 
     TScriptedDialogsScope FDialogs;
-    std::optional<ScopedEnv> FConfig;
     THostSettings FSettings;
     std::unique_ptr<THostWindow> FWindow;
 };

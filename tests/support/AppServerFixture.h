@@ -10,6 +10,8 @@
 #endif
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -61,6 +63,17 @@ protected:
         return out[1].AsString();
     }
 
+    // The host's settings folder below the test's folder, with the clerk's password in host.ini,
+    // where a deployment keeps it.
+    void UseHostSettings() {
+        const QString config = FFolder.path() + QStringLiteral("/config");
+        FHostConfig.emplace("XDG_CONFIG_HOME", config.toUtf8());
+        QDir().mkpath(config + QStringLiteral("/velkor"));
+        QFile ini(config + QStringLiteral("/velkor/host.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Sesion]\nclave=" + Password.toUtf8() + "\n");
+    }
+
     // A menu session issued to the user for the module's program before now (a block, say), written
     // straight to the server's table; answers its token.
     QString IssuedToken(const QString& User) {
@@ -101,7 +114,7 @@ protected:
     std::unique_ptr<TTestDatabase> FDatabase;
     std::unique_ptr<vcl::TSqlConnection> FSql;
     QTemporaryDir FFolder;
-    std::optional<ScopedEnv> FRegistry, FDriver, FPath, FRole;
+    std::optional<ScopedEnv> FRegistry, FDriver, FPath, FRole, FHostConfig;
 #ifdef VELKOR_APPSERVER_PROGRAM
     std::optional<TNetworkAppServer> FServer;  // declared before the connection, which goes first
 #endif
