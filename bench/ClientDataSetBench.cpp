@@ -1,15 +1,21 @@
 // A client dataset over a 100,000-row packet of the pay concepts layout: loading it (Data set from the
 // packet's bytes: parse, typed values, records ready to navigate) against pugixml's bare parse of the
-// same bytes, and the per-employee filter walk of the pay-slip report for 2,500 and 5,000 employees.
-// Prints both ratios; the goals are a load at most 2 times the parse and linear growth (twice the
-// employees at most 2.2 times the time).
+// same bytes, warm (best of alternating runs in this process) and cold (each the first in a fresh
+// process); and the per-employee filter walk of the pay-slip report over packets of 2,500, 5,000 and
+// 10,000 employees, the filter's index built inside the timing. Prints the ratios; the goals are a
+// load at most 1.5 times the parse, cold and warm, and linear growth (twice the employees at most
+// 2.1 times the time). No allocator tuning: the product does none.
+//   bench_clientdataset [benchmark options]
 #include "ConceptsPacket.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,11 +49,16 @@ void BM_LoadDataSet(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDataSet)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// What the report's detail band does once per employee: filter, then read every concept.
+// What the report's detail band does once per employee: filter, then read every concept. Each
+// run starts on a freshly loaded dataset, so the filter's index is built inside the timing.
 void BM_FilterWalk(benchmark::State& state) {
-    const auto ds = Loaded();
     const int employees = int(state.range(0));
+    const Variant data = Variant::FromString(QString::fromLatin1(concepts::MakePacket(employees)), varString);
     for (auto _ : state) {
+        state.PauseTiming();
+        auto ds = std::make_unique<TClientDataSet>(nullptr);
+        ds->SetData(data);
+        state.ResumeTiming();
         double total = 0;
         for (int e = 0; e < employees; ++e) {
             const concepts::TEmployee emp = concepts::EmployeeOf(e);
@@ -58,11 +69,15 @@ void BM_FilterWalk(benchmark::State& state) {
                 total += ds->FieldByName(u"DEVENGADO"_s)->AsFloat();
         }
         benchmark::DoNotOptimize(total);
+        state.PauseTiming();
+        ds.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_FilterWalk)
     ->Arg(concepts::Employees / 2)
     ->Arg(concepts::Employees)
+    ->Arg(concepts::Employees * 2)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
@@ -72,11 +87,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                Times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
-                    run.GetAdjustedRealTime();
+                Times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] = {
+                    run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> Times;
+    std::map<std::string, std::pair<double, double>> Times;  // real and processor time
 };
 
 double SecondsOfLoad() {
@@ -87,14 +102,25 @@ double SecondsOfLoad() {
     return seconds;
 }
 
+// Seconds of the first load, or of the first parse, in a fresh process (this program run with
+// --cold-load or --cold-parse).
+double ColdSeconds(const char* Program, const char* Which) {
+    QProcess child;
+    child.start(QString::fromLocal8Bit(Program), {QString::fromLatin1(Which)});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) qFatal("%s %s failed", Program, Which);
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Freed datasets stay in the heap: otherwise the allocator hands the memory of every load back to
-    // the system and the next one pays page faults for all of it, which the parse, with less memory,
-    // does not.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    if (argc == 2 && (std::strcmp(argv[1], "--cold-load") == 0 || std::strcmp(argv[1], "--cold-parse") == 0)) {
+        Packet();
+        PacketData();
+        std::printf("%.9f\n", std::strcmp(argv[1], "--cold-load") == 0 ? SecondsOfLoad() : concepts::SecondsOfBareParse());
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     std::printf("packet: %d rows, %lld bytes\n", concepts::Employees * concepts::ConceptsPerEmployee,
                 qlonglong(Packet().size()));
@@ -102,11 +128,20 @@ int main(int argc, char** argv) {
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto [load, bare] = concepts::BestOfAlternating(9, SecondsOfLoad, concepts::SecondsOfBareParse);
-    std::printf("dataset load %.1f ms, bare parse %.1f ms: ratio %.2f (best of 9 alternating runs; goal: at most 2)\n",
+    std::printf("warm: dataset load %.1f ms, bare parse %.1f ms: ratio %.2f (best of 9 alternating runs; goal: at most 1.5)\n",
                 load * 1e3, bare * 1e3, load / bare);
-    const double half = reporter.Times["BM_FilterWalk/2500"], full = reporter.Times["BM_FilterWalk/5000"];
-    if (half > 0)
-        std::printf("filter walk, 5000 / 2500 employees: %.2f (goal: at most 2.2)\n", full / half);
+    const auto [coldLoad, coldBare] = concepts::BestOfAlternating(
+        5, [&] { return ColdSeconds(argv[0], "--cold-load"); }, [&] { return ColdSeconds(argv[0], "--cold-parse"); });
+    std::printf("cold: dataset load %.1f ms, bare parse %.1f ms: ratio %.2f (best of 5 fresh processes each; goal: at most 1.5)\n",
+                coldLoad * 1e3, coldBare * 1e3, coldLoad / coldBare);
+    // Processor time as well: on a loaded machine it is the steadier of the two.
+    const auto [quarter, quarterCpu] = reporter.Times["BM_FilterWalk/2500"];
+    const auto [half, halfCpu] = reporter.Times["BM_FilterWalk/5000"];
+    const auto [full, fullCpu] = reporter.Times["BM_FilterWalk/10000"];
+    if (quarter > 0 && half > 0)
+        std::printf("filter walk, index built inside: 5000 / 2500 employees %.2f, 10000 / 5000 employees %.2f; "
+                    "processor time %.2f and %.2f (goal: at most 2.1)\n",
+                    half / quarter, full / half, halfCpu / quarterCpu, fullCpu / halfCpu);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The pay concepts layout the benchmarks load: 5,000 employees with 20 concepts each, grouped by
-// concept as the server sends them (no employee's rows are adjacent), and the peer every load is
-// measured against: pugixml's bare parse of the same bytes.
+// The pay concepts layout the benchmarks load: 5,000 employees (or another count) with 20
+// concepts each, grouped by concept as the server sends them (no employee's rows are adjacent),
+// and the peer every load is measured against: pugixml's bare parse of the same bytes.
 #include "platform/db/DataPacketWriter.h"
 
 #include <QString>
@@ -28,7 +28,7 @@ inline TEmployee EmployeeOf(int E) {
     return {short(1 + E % 3), 80000000.0 + E, QString::number(E % 97) + u"A"_s};
 }
 
-inline QByteArray MakePacket() {
+inline QByteArray MakePacket(int Count = Employees) {
     using namespace vcl;
     static const QString descriptions[] = {
         u"Sueldo básico"_s,        u"Auxilio de transporte"_s, u"Horas extra diurnas"_s,
@@ -41,7 +41,7 @@ inline QByteArray MakePacket() {
                         {u"TIPOCONCEPTO"_s, ftString, 1}});
     packet.SetParam(u"LCID"_s, u"3082"_s);
     for (int c = 0; c < ConceptsPerEmployee; ++c)
-        for (int e = 0; e < Employees; ++e) {
+        for (int e = 0; e < Count; ++e) {
             const TEmployee emp = EmployeeOf(e);
             const bool earning = c % 3 != 2;
             const double amount = 1000.0 + (e * 37 + c * 101) % 900000 + (c % 4) * 0.25;

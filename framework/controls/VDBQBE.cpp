@@ -116,6 +116,7 @@ QString PrimeraTabla(const QString& From) {
 }  // namespace
 
 TVSDBQbe::TVSDBQbe(TComponent* AOwner) : TSpeedButton(AOwner), FCamposExcluir(new TStringList(this)) {
+    RegisterEvent(u"OnSetupParametros"_s, OnSetupParametros);
     SetHeight(28);
     SetWidth(28);
     SetFlat(true);
@@ -163,9 +164,11 @@ void TVSDBQbe::PrepararSQL() {
 
 void TVSDBQbe::TomarSQL() {
     if (qobject_cast<TClientDataSet*>(FDataSet.data())) {
-        QString linea = CommandText();
-        linea.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ').replace(u'\r', u' ');
-        FSQLOrig = linea + u"\r\n"_s;
+        // The lines stay as the form wrote them, each ending in CR LF.
+        QString texto = CommandText();
+        texto.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+        if (texto.endsWith(u'\n')) texto.chop(1);
+        FSQLOrig = texto.split(u'\n').join(u"\r\n"_s) + u"\r\n"_s;
     }
 }
 
@@ -213,8 +216,7 @@ void TVSDBQbe::CargarCampos() {
             if (!Ofrecer(field)) continue;
             auto campo = std::make_unique<TArCampos>();
             if (FExJoin) {
-                if (i >= FCampos.size()) throw EListError(u"List index out of bounds (%1)"_s.arg(i));
-                campo->lStNombCampo = FCampos.at(i);
+                campo->lStNombCampo = ItemSelect(field->FieldName(), i);
             } else {
                 campo->lStNombCampo =
                     FExAlias ? GStTabEmpr + u"."_s + field->FieldName() : field->FieldName();
@@ -227,6 +229,13 @@ void TVSDBQbe::CargarCampos() {
         }
     }
     gSiCantCampos = qint16(gArCampos.size());
+}
+
+QString TVSDBQbe::ItemSelect(const QString& Campo, int Posicion) const {
+    for (const QString& item : FCampos)
+        if (item.section(u'.', -1).compare(Campo, Qt::CaseInsensitive) == 0) return item;
+    if (Posicion >= FCampos.size()) throw EListError(u"List index out of bounds (%1)"_s.arg(Posicion));
+    return FCampos.at(Posicion);
 }
 
 bool TVSDBQbe::Ofrecer(const TField* Field) const {
@@ -270,17 +279,25 @@ QString TVSDBQbe::CondicionEmpresa() const {
     return (conectivo + columna + FCodEmpr).toUpper();
 }
 
-void TVSDBQbe::Vquery(const QString& pStConsulta) {
+bool TVSDBQbe::SinConsultaBase() const {
+    return qobject_cast<TClientDataSet*>(FDataSet.data()) && Trim(FSQLOrig).isEmpty();
+}
+
+void TVSDBQbe::AsignarConsulta(const QString& pStConsulta) {
     if (FDataSet) FDataSet->Close();
-    // Without a base SQL there is nothing to select from: the form has not written its query yet.
-    if (Trim(FSQLOrig).isEmpty()) return;
+    // A client dataset without a base SQL has nothing to select from: the form has not written it yet.
+    if (SinConsultaBase()) return;
     SetCommandText(QString());
     SetCommandText(FSQLOrig);
     if (FRefrescar) AnalizarSQL();
     if (TieneEmpresa()) SetCommandText(Trim(CommandText()) + CondicionEmpresa());
-    if (OnSetupParametros) OnSetupParametros();
+    OnSetupParametros();
     SetCommandText(Trim(CommandText()) + pStConsulta);
-    Abrir();
+}
+
+void TVSDBQbe::Vquery(const QString& pStConsulta) {
+    AsignarConsulta(pStConsulta);
+    if (!SinConsultaBase()) Abrir();
 }
 
 bool TVSDBQbe::TieneNumeroContrato() const {
@@ -293,7 +310,7 @@ void TVSDBQbe::VqueryJoin(const QString& pStConsulta) {
     // Read before closing: a closed dataset has dropped its fields.
     const bool campoEmpresa = FDataSet && FDataSet->FindField(u"COD_EMPR"_s);
     if (FDataSet) FDataSet->Close();
-    if (Trim(FSQLOrig).isEmpty()) return;
+    if (SinConsultaBase()) return;
     SetCommandText(QString());
     QString from = Trim(FSQLOrig.mid(qMax(0, FSQLOrig.indexOf(u"FROM"_s, 0, Qt::CaseInsensitive))));
     QString condiciones;
@@ -337,12 +354,12 @@ void TVSDBQbe::VqueryJoin(const QString& pStConsulta) {
     if (TieneNumeroContrato()) {
         SetCommandText(u"SELECT "_s + tablaJoin + u".*"_s + u" "_s + from + u" "_s + prefijo + u" "_s +
                        condiciones);
-        if (OnSetupParametros) OnSetupParametros();
+        OnSetupParametros();
         SetCommandText(Trim(CommandText()) + u" "_s + pStConsulta);
     } else {
         SetCommandText(u"SELECT DISTINCT "_s + tablaJoin + u".COD_EMPL"_s + u" "_s + from + u" "_s + prefijo +
                        u" "_s + condiciones);
-        if (OnSetupParametros) OnSetupParametros();
+        OnSetupParametros();
         const QString interna = u"( "_s + Trim(CommandText()) + u")"_s;
         const QString principal = Trim(from.mid(qMax(0, from.indexOf(u' ')), 9));
         SetCommandText(u"SELECT "_s + tablaJoin + u".* "_s + u" "_s + u"FROM "_s + principal + u" "_s +
@@ -357,7 +374,7 @@ void TVSDBQbe::Abrir() {
     try {
         FDataSet->Open();
     } catch (const EDatabaseError& E) {
-        FMensajeError = E.Message() + u"\r"_s + u"Criterio de Busqueda :"_s + u"\r"_s + Trim(CommandText());
+        FMensajeError = E.Message() + u"\r"_s + u"Criterio de Busqueda :"_s + u"\r"_s + CommandText();
         throw Exception(FMensajeError);
     }
 }

@@ -17,7 +17,7 @@ struct TValorCampo {
 };
 
 // Lets the form set the rewritten query's parameters before it opens.
-using TSetupParametros = std::function<void()>;
+using TSetupParametros = vcl::TEvent<>;
 
 // The query-by-example button: offers the bound client dataset's fields to the selection
 // dialog and reopens the dataset with the base SQL, the company and the dialog's conditions.
@@ -59,6 +59,10 @@ public:
 
     // Takes the dataset's current command text as the base SQL.
     void Inicializar(bool Auditor);
+    // The selected company's condition as the base SQL takes it, upper-cased.
+    QString CondicionEmpresa() const;
+    // Writes the base SQL, the company's condition and pStConsulta into the closed dataset.
+    void AsignarConsulta(const QString& pStConsulta);
     // Reopens the dataset with the base SQL, the company's condition and pStConsulta.
     void Vquery(const QString& pStConsulta);
     // As Vquery, joining the contract and employee tables for the extra filters.
@@ -82,9 +86,11 @@ private:
     void AnalizarSQL();
     void AnalizarSelect(const QString& Select);
     void CargarCampos();
+    // The select-list item of a field: the one naming its column, else the one at its position.
+    QString ItemSelect(const QString& Campo, int Posicion) const;
     bool Ofrecer(const vcl::TField* Field) const;
-    QString CondicionEmpresa() const;
     bool TieneEmpresa() const;
+    bool SinConsultaBase() const;
     bool TieneNumeroContrato() const;
     void Abrir();
 
@@ -106,7 +112,7 @@ private:
     qint16 gSiCantCampos = 0;
     QString GStTabEmpr;
     QString FFormatoFecha;
-    bool FPermiteFiltro = true;
+    bool FPermiteFiltro = false;
     bool FBoNmContr = false;
     bool FBoBiEmple = false;
     QString FStValorIndicador;

@@ -8,6 +8,7 @@
 #include "platform/vcl/Gauges.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <QScopeGuard>
 #include <QThread>
 #include <cmath>
 
@@ -21,6 +22,17 @@ std::unique_ptr<TEstTimer> gEstTimer;
 TColor RojoVerde(double Rojo, double Verde) {
     return TColor(int(std::lround(Rojo)) | (int(std::lround(Verde)) << 8));
 }
+
+// The poller in use: a release meanwhile frees it once the outermost use is over.
+struct TUso {
+    explicit TUso(TEstTimer* pTimer) : Timer(pTimer) { ++Timer->FInUso; }
+    ~TUso() {
+        if (--Timer->FInUso == 0 && Timer->FBoLiberado) delete Timer;
+    }
+    TUso(const TUso&) = delete;
+    TUso& operator=(const TUso&) = delete;
+    TEstTimer* Timer;
+};
 
 template <class T>
 void Reemplazar(T*& Guardado, T* Nuevo) {
@@ -76,6 +88,7 @@ void TEstTimer::Inicializar(TGauge* pBarra, qint32 pInCantReg, TLabel* pLblInfor
 void TEstTimer::ActualizarEstado(TDCOMConnection* pDcomClient, qint16 pSmCodEmpr, qint32 pInSessionID, TGauge* pBarra,
                                  TLabel* pLblInformacion, TLabel* pLblTiempo, TLabel* pLblItemActual,
                                  TDateTime pDtHorInic, TLabel* pLblDesProc, const QString& pStResRgpr) {
+    const TUso uso(this);
     FDComCnction = pDcomClient;
     FCodEmpr = pSmCodEmpr;
     FInSessionID = pInSessionID;
@@ -113,6 +126,16 @@ TDataSet* TEstTimer::PolledDataSet() {
 }
 
 void TEstTimer::ActEstado() {
+    // The poll lets the message queue run: a timer tick or a press in there must not poll again
+    // under it.
+    if (FBoSondeando) return;
+    const TUso uso(this);
+    FBoSondeando = true;
+    const auto fin = qScopeGuard([this] { FBoSondeando = false; });
+    Sondear();
+}
+
+void TEstTimer::Sondear() {
     TDataSet* registro = PolledDataSet();
     if (!registro) return;
     if (!Trim(FStKeyPrg).isEmpty()) registro->Locate(u"RES_RGPR"_s, Trim(FStKeyPrg), loCaseInsensitive);
@@ -140,12 +163,12 @@ void TEstTimer::MostrarAvance(TDataSet* Registro) {
     if (FLblDesProc && !descripcion.isEmpty()) FLblDesProc->SetCaption(descripcion);
 
     if (FLblItemActual) FLblItemActual->SetCaption(IntToStr(hechos) + u" de "_s + IntToStr(FCantRegis));
+    FCodEmpl = codEmpl->AsFloat();
     if (FBarra) {
         FBarra->SetProgress(hechos);
         AvanzarColor();
-        PintarColor();
+        PintarColor();  // last: the message queue runs in there
     }
-    FCodEmpl = codEmpl->AsFloat();
 }
 
 // Toward yellow while less than half is done, toward red afterwards, one step per poll.
@@ -238,5 +261,7 @@ TEstTimer* EstadoProceso() {
 }
 
 void LiberarEstado() {
+    if (gEstTimer && gEstTimer->FInUso > 0)
+        gEstTimer.release()->FBoLiberado = true;
     gEstTimer.reset();
 }

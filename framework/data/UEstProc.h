@@ -63,8 +63,12 @@ public:
     QString FStKeyPrg;
     // The pause of a remote poll, in milliseconds; a test may replace it.
     std::function<void(int)> FDormir;
+    bool FBoSondeando = false;  // a poll is under way
+    int FInUso = 0;             // nested calls under way
+    bool FBoLiberado = false;   // released while in use: the outermost call frees it
 
 private:
+    void Sondear();
     vcl::TDataSet* PolledDataSet();
     void MostrarAvance(vcl::TDataSet* Registro);
     void AvanzarColor();

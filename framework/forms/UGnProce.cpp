@@ -206,7 +206,7 @@ void TFrmFormaProcesos::FormCreate(QObject*) {
 
     if (!ValidarIngreso(Elemento(DataOut, 3).AsString(), Elemento(DataOut, 4).AsBoolean())) {
         Application->Terminate();
-        return;
+        Abort();  // silent: the refusal was shown, and the caller frees the form
     }
     Application->SetTitle(TituloForma());
     gStMotor = Elemento(DataOut, 0).AsString();
@@ -231,11 +231,9 @@ void TFrmFormaProcesos::FormCreate(QObject*) {
     CargarCursorAyuda();
     ActualizarIconoNotas();
     gInSessionID = Elemento(DataOut, 12).AsInteger();
-    if (TieneElemento(DataOut, 14)) {
-        gSmCantHilos = qint16(DataOut[14].AsInteger());
-        if (gSmCantHilos == 0)
-            gSmCantHilos = 1;
-    }
+    gSmCantHilos = TieneElemento(DataOut, 14) ? qint16(DataOut[14].AsInteger()) : qint16(0);
+    if (gSmCantHilos == 0)
+        gSmCantHilos = 1;
 }
 
 void TFrmFormaProcesos::ObtenerIPs() {
@@ -406,6 +404,7 @@ void TFrmFormaProcesos::PgnVerificarPermisos() {
     if (acceso != u"S"_s) {
         MessageBox(u"El Usuario No Tiene Permiso Para Acceder Al Programa"_s, QString(), MB_OK);
         Application->Terminate();
+        Abort();  // the start-up ends here
     }
 }
 
@@ -533,12 +532,30 @@ void TFrmFormaProcesos::IniciarSeleccion() {
     if (cmbEmpresa->OnChange)
         cmbEmpresa->OnChange(cmbEmpresa);
     auto* dataSet = qobject_cast<SClientDataSet*>(VSDBQbe1->DataSet());
+    if (!dataSet)
+        gBoFiltroPendiente = false;  // nothing it could apply to: company changes reach the selection
+    // A form that writes its selection's SQL later gets the filter then (PrepararSeleccion).
+    else if (gBoFiltroPendiente && !Trim(dataSet->CommandText()).isEmpty())
+        AplicarFiltroPendiente(*dataSet);
+}
+
+void TFrmFormaProcesos::AplicarFiltroPendiente(SClientDataSet& DataSet) {
+    gBoFiltroPendiente = false;
+    VSDBQbe1->FCodEmpr = gStCodiEmpr;
+    // The button's company condition names the table's alias: a join's COD_EMPR alone is ambiguous.
+    DataSet.SetCommandText(DataSet.CommandText() + VSDBQbe1->CondicionEmpresa() + u" "_s + Trim(gStFiltroInicial));
+    DataSet.Open();
+}
+
+void TFrmFormaProcesos::PrepararSeleccion() {
+    auto* dataSet = qobject_cast<SClientDataSet*>(VSDBQbe1->DataSet());
     if (gBoFiltroPendiente && dataSet) {
-        const QString empresa = VSDBQbe1->Tag() != 0 ? u" AND COD_EMPR = "_s : u" WHERE COD_EMPR = "_s;
-        dataSet->SetCommandText(dataSet->CommandText() + empresa + gStCodiEmpr + gStFiltroInicial);
-        dataSet->Open();
-        gBoFiltroPendiente = false;
+        AplicarFiltroPendiente(*dataSet);
+        return;
     }
+    gBoFiltroPendiente = false;
+    VSDBQbe1->FCodEmpr = gStCodiEmpr;
+    VSDBQbe1->AsignarConsulta(QString());
 }
 
 void TFrmFormaProcesos::CargarCursorAyuda() {

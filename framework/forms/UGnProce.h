@@ -189,6 +189,9 @@ public:
 
     void PgnVerificarPermisos();
     void PEjePerm();
+    // After the form has written the selection's base SQL: the host's pending filter is applied
+    // under the company, or else the company's condition is written into the closed dataset.
+    void PrepararSeleccion();
     void BeforePostMaestro(vcl::TDataSet* DataSet);
     void CambiarAltura(int Alto);
     void CambiarTamano(int Alto, int Ancho);
@@ -254,6 +257,7 @@ private:
     void SeleccionarEmpresa();
     void AsignarFormatoFecha(const QString& Formato);
     void IniciarSeleccion();
+    void AplicarFiltroPendiente(SClientDataSet& DataSet);
     void CargarCursorAyuda();
     void ActualizarIconoNotas();
     void ColorearPie();

@@ -7,6 +7,7 @@
 #include "modules/payslip/UMoneda.h"
 #include "modules/payslip/UNmMsjInst.h"
 #include "modules/payslip/UNmVolan.h"
+#include "platform/rtl/Libraries.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 
@@ -97,6 +98,12 @@ void Liberar(T*& Referencia) {
 }
 
 void DescargarModulo() {
+    // A run under way keeps everything it uses until its worker has ended and its clean-up ran;
+    // its handler then returns through this library's code after the host has freed it.
+    if (FrmNmRDesp && FrmNmRDesp->EnCorrida()) {
+        vcl::KeepLibraryLoaded(reinterpret_cast<const void*>(&DescargarModulo));
+        vcl::CallGuarded(nullptr, [] { FrmNmRDesp->EsperarCorrida(); });
+    }
     LiberarEstado();  // it points at the main form's gauge and labels
     Liberar(FrmMoneda);
     Liberar(FrmNmMsjInst);
@@ -107,15 +114,23 @@ void DescargarModulo() {
     Liberar(DtmGnLibre);
 }
 
+// The reference names the object while it starts, so a failed start-up is shown while the
+// object's own error display is still there, and the unload frees it with the rest.
+template <class T>
+void Crear(T*& Referencia) {
+    Referencia = new T(vcl::Application);
+    Referencia->AfterConstruction();
+}
+
 std::intptr_t CargarModulo(const TParametros& P) {
     try {
         DescargarModulo();  // a second load replaces the first set
         AlmacenarSesion(P);
-        vcl::CreateForm(DtmGnLibre);
-        vcl::CreateForm(DtmNmRDesp);
-        vcl::CreateForm(FrmNmRDesp);
-        vcl::CreateForm(FrmNmMsjInst);
-        vcl::CreateForm(FrmMoneda);
+        Crear(DtmGnLibre);
+        Crear(DtmNmRDesp);
+        Crear(FrmNmRDesp);
+        Crear(FrmNmMsjInst);
+        Crear(FrmMoneda);
         FrmPrincipal = FrmNmRDesp;
         return FrmPrincipal->Handle();
     } catch (...) {

@@ -14,11 +14,14 @@
 #include "platform/com/ComInit.h"
 #include "platform/vcl/ClassRegistry.h"
 
+#include <QScopeGuard>
+
 #include <chrono>
 #include <thread>
 
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <utility>
 
 using namespace vcl;
@@ -80,6 +83,24 @@ struct TApartamento {
     TApartamento& operator=(const TApartamento&) = delete;
 };
 
+const QString CorridaEnCurso = u"Hay una liquidación en curso: espere a que termine."_s;
+
+// Raised on the running handler's thread once the unload has freed the module under it.
+struct EModuloDescargado {};
+
+// Lets the message queue run; afterwards nothing of the module is touched when the unload came meanwhile.
+void ProcesarMensajes(const TCorrida& pCorrida) {
+    Application->ProcessMessages();
+    if (pCorrida.Descargada)
+        throw EModuloDescargado();
+}
+
+void Mensaje(const TCorrida& pCorrida, const QString& pStTexto, const QString& pStTitulo, int pInTipo) {
+    Application->MessageBox(pStTexto, pStTitulo, pInTipo);
+    if (pCorrida.Descargada)
+        throw EModuloDescargado();
+}
+
 }  // namespace
 
 void TThLiquidador::Execute() {
@@ -111,6 +132,9 @@ void TThLiquidador::Liquidar(SDCOMConnection& Conexion) {
         throw Exception(u"Error al iniciar sesión: "_s + VarToStr(mensaje));
     Variant resultados = VarArrayCreate({0, -1}, varVariant);
     FInResultado = Conexion.AppServer().Invoke(u"Procesar"_s, {FDataIn, resultados, mensaje}).AsInteger();
+    // A refused request answers no packets, only its message.
+    if (!VarIsArray(resultados) || VarArrayHighBound(resultados) - VarArrayLowBound(resultados) < 1)
+        throw Exception(VarToStr(mensaje));
     FStDatos = resultados[0].AsString();
     FStConceptos = resultados[1].AsString();
     Conexion.SetConnected(false);
@@ -162,13 +186,19 @@ void TFrmNmRDesp::BloquearParametros(bool pBoBloquear) {
     for (TControl* control : std::initializer_list<TControl*>{EdtFecInic, EdtFecTerm, EdtMensaje, VsCmbCdgBanco,
                                                               EdtSecuencial, EdtBanco})
         control->SetColor(color);
-    VSDBQbe1->SetEnabled(pBoBloquear);
-    BitBtnAcepta->SetEnabled(pBoBloquear);
+    // The execute permission keeps selection and run disabled whatever "Datos" does.
+    const bool ejecutar = pBoBloquear && gStPermEjecutar != u"N"_s;
+    VSDBQbe1->SetEnabled(ejecutar);
+    BitBtnAcepta->SetEnabled(ejecutar);
 }
 
-void TFrmNmRDesp::BtnParametrosClick(QObject*) { BloquearParametros(false); }
+void TFrmNmRDesp::BtnParametrosClick(QObject*) {
+    RechazarDuranteCorrida();
+    BloquearParametros(false);
+}
 
 void TFrmNmRDesp::BtnDatosClick(QObject*) {
+    RechazarDuranteCorrida();
     try {
         VerificarDatos();
     } catch (const Exception& E) {
@@ -176,7 +206,13 @@ void TFrmNmRDesp::BtnDatosClick(QObject*) {
     }
     DtmNmRDesp->GenerarSQlDatos();
     VSDBQbe1->Inicializar(gBoAuditor);
+    PrepararSeleccion();
     BloquearParametros(true);
+}
+
+void TFrmNmRDesp::RechazarDuranteCorrida() const {
+    if (FCorrida)
+        throw Exception(CorridaEnCurso);
 }
 
 QString TFrmNmRDesp::ClausulaOrden(int pInItem) {
@@ -245,6 +281,10 @@ void TFrmNmRDesp::chkSinCorreoClick(QObject*) {
 }
 
 void TFrmNmRDesp::cmbEmpresaChange(QObject* Sender) {
+    if (FCorrida) {
+        cmbEmpresa->SetItemIndex(cmbEmpresa->Codigos()->IndexOf(gStCodiEmpr));
+        throw Exception(CorridaEnCurso);
+    }
     TFrmFormaProcesos::cmbEmpresaChange(Sender);
     TbsProgreso->SetTabVisible(false);
     DtmGnLibre->gSmCodigoEmpresa = qint16(Application->Tag());
@@ -290,10 +330,12 @@ void TFrmNmRDesp::VerOrd(const QString& lStrOrd, SClientDataSet* pQry) {
     bool reemplazada = false;
     for (int i = 0; i < lineas->Count() && !presente; ++i) {
         const QString linea = lineas->Strings(i);
+        const qsizetype orden = linea.indexOf(u"order by"_s, 0, Qt::CaseInsensitive);
         if (linea.contains(lStrOrd, Qt::CaseInsensitive))
             presente = true;
-        else if (linea.contains(u"order by"_s, Qt::CaseInsensitive)) {
-            lineas->Put(i, lStrOrd);
+        else if (orden >= 0) {
+            // The selection writes its conditions and its ordering on one line: keep the conditions.
+            lineas->Put(i, linea.left(orden) + lStrOrd);
             reemplazada = true;
         }
     }
@@ -319,6 +361,7 @@ Variant TFrmNmRDesp::ParametrosCorrida(const TMensajeCorreo& Correo) const {
 }
 
 void TFrmNmRDesp::BitBtnAceptaClick(QObject*) {
+    RechazarDuranteCorrida();
     gDtFechaInicial = StrToDateTime(EdtFecInic->Text());
     gDtFechaFinal = StrToDateTime(EdtFecTerm->Text());
     DtmNmRDesp->gByOrden = quint8(RdGrpOrden->ItemIndex());
@@ -338,15 +381,13 @@ void TFrmNmRDesp::BitBtnAceptaClick(QObject*) {
     hilo.SetPriority(tpHigher);
     hilo.SetDataIn(parametros);
     hilo.SetSesion(CopiarSesionHilo());
+    const auto corrida = std::make_shared<TCorrida>(hilo);
+    FCorrida = corrida;
     hilo.Start();
-    TbsProgreso->SetTabVisible(true);
-    Application->ProcessMessages();
-    PgeProceso->SetActivePage(TbsProgreso);
     try {
-        Application->MessageBox(u"Podrá consultar el estado del proceso en la pestaña \"Estadísticas del Proceso\".\r"
-                                u"Una vez terminado el proceso se indicará la finalización del mismo."_s,
-                                NotasVelkor->TituloForma(), MB_OK | MB_ICONINFORMATION);
-        TerminarCorrida(hilo, cantidad);
+        TerminarCorrida(*corrida, cantidad);
+    } catch (const EModuloDescargado&) {
+        return;  // the unload waited for the worker and ran the clean-up; the form is gone
     } catch (...) {
         LimpiarCorrida(hilo);
         throw;
@@ -357,38 +398,59 @@ void TFrmNmRDesp::BitBtnAceptaClick(QObject*) {
 void TFrmNmRDesp::LimpiarCorrida(TThLiquidador& Hilo) {
     EstadoProceso()->FinalizarEstado();
     Hilo.WaitFor();
+    FCorrida.reset();
     DtmGnLibre->LimpiarRegistroProc(DCOMCnction, qint16(Application->Tag()), gInSessionID, gStCodiUsua, gStNombProg);
 }
 
-void TFrmNmRDesp::TerminarCorrida(TThLiquidador& Hilo, int pInCantReg) {
-    while (!Hilo.Finished()) {
+void TFrmNmRDesp::EsperarCorrida() {
+    const std::shared_ptr<TCorrida> corrida = FCorrida;
+    if (!corrida)
+        return;
+    const auto descargada = qScopeGuard([&corrida] { corrida->Descargada = true; });
+    while (!corrida->Hilo.Finished()) {
         Application->ProcessMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    Hilo.WaitFor();
+    LimpiarCorrida(corrida->Hilo);
+}
+
+void TFrmNmRDesp::TerminarCorrida(const TCorrida& Corrida, int pInCantReg) {
+    TThLiquidador& hilo = Corrida.Hilo;
+    TbsProgreso->SetTabVisible(true);
+    ProcesarMensajes(Corrida);
+    PgeProceso->SetActivePage(TbsProgreso);
+    Mensaje(Corrida,
+            u"Podrá consultar el estado del proceso en la pestaña \"Estadísticas del Proceso\".\r"
+            u"Una vez terminado el proceso se indicará la finalización del mismo."_s,
+            NotasVelkor->TituloForma(), MB_OK | MB_ICONINFORMATION);
+    while (!hilo.Finished()) {
+        ProcesarMensajes(Corrida);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    hilo.WaitFor();
     Variant entrada = VarArrayOf({Variant(qint32(Application->Tag())), Variant(gInSessionID)});
     Variant estadistica = VarArrayCreate({0, -1}, varVariant);
     Variant mensaje = QString();
     DCOMCnction->AppServer().Invoke(u"Progreso"_s, {entrada, estadistica, mensaje});
     TbsProgreso->SetTabVisible(false);
     const TDateTime fin = FechaServidor();
-    Application->ProcessMessages();
-    if (Hilo.FatalException())
-        throw Exception(Hilo.FatalMessage());
+    ProcesarMensajes(Corrida);
+    if (hilo.FatalException())
+        throw Exception(hilo.FatalMessage());
     try {
-        DtmNmRDesp->CargarResultados(Hilo.Datos(), Hilo.Conceptos());
+        DtmNmRDesp->CargarResultados(hilo.Datos(), hilo.Conceptos());
     } catch (const Exception& E) {
         throw Exception(ErrorHilo + E.Message());
     }
-    const bool conErrores = Hilo.Resultado() != 0;
+    const bool conErrores = hilo.Resultado() != 0;
     btnErrores->SetEnabled(conErrores);
-    Application->MessageBox(u"Tiempo Total de Liquidación: "_s + DtmGnLibre->TimeEllapsed(gDtHorInic, fin) + u"\r"_s
-                                + u"Registros procesados: "_s + IntToStr(estadistica[2].AsInteger()) + u" de "_s
-                                + IntToStr(pInCantReg) + u"\r"_s
-                                + (conErrores ? u"Proceso Terminado con Errores. Ver Detalle."_s
-                                              : u"Proceso Terminado Exitosamente."_s),
-                            NotasVelkor->TituloForma(), MB_OK | (conErrores ? MB_ICONERROR : MB_ICONINFORMATION));
-    Application->ProcessMessages();
+    Mensaje(Corrida,
+            u"Tiempo Total de Liquidación: "_s + DtmGnLibre->TimeEllapsed(gDtHorInic, fin) + u"\r"_s
+                + u"Registros procesados: "_s + IntToStr(estadistica[2].AsInteger()) + u" de "_s + IntToStr(pInCantReg)
+                + u"\r"_s
+                + (conErrores ? u"Proceso Terminado con Errores. Ver Detalle."_s : u"Proceso Terminado Exitosamente."_s),
+            NotasVelkor->TituloForma(), MB_OK | (conErrores ? MB_ICONERROR : MB_ICONINFORMATION));
+    ProcesarMensajes(Corrida);
     DtmNmRDesp->frxDesprendible->ShowReport();
 }
 

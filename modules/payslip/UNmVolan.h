@@ -14,6 +14,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 // The run's worker: its own connection and login to the application server, then Procesar.
 // It reads only its copy of the session and its parameters; the form reads the answer and the
 // two result packets once it has finished, and loads the packets on the UI thread.
@@ -41,6 +43,13 @@ private:
     qint32 FInResultado = 0;
     QString FStDatos;
     QString FStConceptos;
+};
+
+// A run while it lasts: its worker, and whether the unload has freed the module under the handler.
+struct TCorrida {
+    explicit TCorrida(TThLiquidador& pHilo) : Hilo(pHilo) {}
+    TThLiquidador& Hilo;
+    bool Descargada = false;
 };
 
 // The module's main form, embedded in the host's window: the parameters of a pay-slip run,
@@ -161,6 +170,10 @@ public:
     static void VerOrd(const QString& lStrOrd, SClientDataSet* pQry);
     // Fills the bank combo from QryNmEntid, from its current row to its end.
     void LlenarComboEntidades();
+    // For the unload: waits for a running worker, keeping the screen alive, and runs the run's
+    // clean-up; the handler then leaves without touching the module.
+    void EsperarCorrida();
+    bool EnCorrida() const { return FCorrida != nullptr; }
 
 public slots:  // published handlers, bound by name from resources
     // Bound in place of the ancestor's show handler: names the program, then runs the start-up.
@@ -190,12 +203,15 @@ private:
     QList<vcl::TControl*> ControlesParametro() const;
     vcl::Variant ParametrosCorrida(const TMensajeCorreo& Correo) const;
     vcl::TDateTime FechaServidor();
-    // From the wait to the report; the clean-up is the caller's.
-    void TerminarCorrida(TThLiquidador& Hilo, int pInCantReg);
+    // From the started worker to the report; the clean-up is the caller's.
+    void TerminarCorrida(const TCorrida& Corrida, int pInCantReg);
     // Stops the poller, waits for the worker and removes the run's registry rows.
     void LimpiarCorrida(TThLiquidador& Hilo);
+    // Refuses a second run, or a change of its parameters, while a run lasts.
+    void RechazarDuranteCorrida() const;
 
     vcl::TDateTime gDtHorInic = 0;  // the server's time at the start of the last run
+    std::shared_ptr<TCorrida> FCorrida;  // while a run lasts; shared with its handler
 };
 
 extern TFrmNmRDesp* FrmNmRDesp;

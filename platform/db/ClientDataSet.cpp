@@ -195,9 +195,9 @@ TCustomClientDataSet::TStore TCustomClientDataSet::StoreOf(const TDataPacket& Pa
     return rows.Finish(Packet.Fields());
 }
 
-void TCustomClientDataSet::LoadDataPacket(const QByteArray& Xml) {
+void TCustomClientDataSet::LoadDataPacket(QByteArray Xml) {
     TStoreBuilder rows;
-    const TDataPacket head = ReadDataPacket(Xml, rows);
+    const TDataPacket head = ReadDataPacket(std::move(Xml), rows);
     ReplaceStore(rows.Finish(head.Fields()));
 }
 
@@ -314,8 +314,9 @@ const TCustomClientDataSet::TIndex& TCustomClientDataSet::IndexOn(const std::vec
         return it->second;
     TIndex index;
     index.reserve(qsizetype(FStore.Records.size()));
+    QByteArray key;  // its room is kept from record to record: only new keys allocate
     for (const auto& r : FStore.Records) {
-        QByteArray key;
+        key.resize(0);
         bool keyed = true;
         for (size_t i = 0; keyed && i < Columns.size(); ++i)
             keyed = AppendKey(key, r->Values[size_t(Columns[i])], FStore.Fields[size_t(Columns[i])].DataType, CaseInsensitive);

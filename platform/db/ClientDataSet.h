@@ -174,7 +174,7 @@ private:
     class TStoreBuilder;
     static TStore StoreOf(const TDataPacket& Packet);
     // Replaces the store with the packet's, read straight into records.
-    void LoadDataPacket(const QByteArray& Xml);
+    void LoadDataPacket(QByteArray Xml);
     TRecord* RecordById(quint64 Id) const { return Id < FStore.ById.size() ? FStore.ById[Id] : nullptr; }
     void ReplaceStore(TStore Store);
     // FieldDefs, made from the persistent fields when empty.

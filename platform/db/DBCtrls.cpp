@@ -139,6 +139,7 @@ void TDBEdit::Notification(TComponent* AComponent, TOperation Operation) {
 // TDBText
 
 TDBText::TDBText(TComponent* AOwner) : TLabel(AOwner), TFieldBinding(this) {
+    SetAutoSize(false);  // a field's text changes; the control keeps its size
     FDataLink.OnDataChange = [this] { SetCaption(FDataLink.Field() ? FDataLink.Field()->DisplayText() : QString()); };
 }
 

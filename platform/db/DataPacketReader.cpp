@@ -256,8 +256,7 @@ private:
 };
 
 // Parses the document into Doc and reads its fields and params into Packet; answers the ROW elements.
-std::vector<pugi::xml_node> ReadHead(pugi::xml_document& doc, const char* Data, size_t Size, TDataPacket& packet) {
-    const pugi::xml_parse_result parsed = doc.load_buffer(Data, Size, pugi::parse_default, pugi::encoding_auto);
+std::vector<pugi::xml_node> ReadHead(pugi::xml_document& doc, const pugi::xml_parse_result& parsed, TDataPacket& packet) {
     if (!parsed) Invalid(u"%1 at offset %2"_s.arg(QString::fromLatin1(parsed.description())).arg(parsed.offset));
     const pugi::xml_node root = doc.document_element();
     if (std::strcmp(root.name(), "DATAPACKET") != 0) Invalid(u"the root element is not DATAPACKET"_s);
@@ -284,7 +283,8 @@ std::vector<pugi::xml_node> ReadHead(pugi::xml_document& doc, const char* Data, 
 TDataPacket ReadDataPacket(const char* Data, size_t Size) {
     pugi::xml_document doc;
     TDataPacket packet;
-    const std::vector<pugi::xml_node> nodes = ReadHead(doc, Data, Size, packet);
+    const std::vector<pugi::xml_node> nodes =
+        ReadHead(doc, doc.load_buffer(Data, Size, pugi::parse_default, pugi::encoding_auto), packet);
     RowReader rows(packet.Fields());
     packet.AppendEmptyRows(nodes.size());
     for (size_t row = 0; row < nodes.size(); ++row) {
@@ -296,10 +296,11 @@ TDataPacket ReadDataPacket(const char* Data, size_t Size) {
 
 TDataPacket ReadDataPacket(const QByteArray& Xml) { return ReadDataPacket(Xml.constData(), size_t(Xml.size())); }
 
-TDataPacket ReadDataPacket(const QByteArray& Xml, IPacketRows& Rows) {
+TDataPacket ReadDataPacket(QByteArray Xml, IPacketRows& Rows) {
     pugi::xml_document doc;
     TDataPacket packet;
-    const std::vector<pugi::xml_node> nodes = ReadHead(doc, Xml.constData(), size_t(Xml.size()), packet);
+    const std::vector<pugi::xml_node> nodes = ReadHead(
+        doc, doc.load_buffer_inplace(Xml.data(), size_t(Xml.size()), pugi::parse_default, pugi::encoding_auto), packet);
     RowReader rows(packet.Fields());
     Rows.Reserve(nodes.size());
     VariantCells cells(packet.Fields());

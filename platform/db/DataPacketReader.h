@@ -23,7 +23,8 @@ public:
 };
 
 // Reads the fields and params into the model and hands the rows to Rows instead of keeping them.
-// On an error Rows may have taken some of them.
-TDataPacket ReadDataPacket(const QByteArray& Xml, IPacketRows& Rows);
+// On an error Rows may have taken some of them. The packet is parsed in its own buffer: pass a
+// buffer nobody else shares (a temporary, or moved) to spare a copy of it.
+TDataPacket ReadDataPacket(QByteArray Xml, IPacketRows& Rows);
 
 }  // namespace vcl

@@ -5,8 +5,13 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QSplitter>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -58,14 +63,19 @@ enum { ZoomPageWidth = 5, ZoomWholePage = 6 };
 }  // namespace
 
 TfrxPreviewForm::TfrxPreviewForm(const TfrxPreparedPages& Pages, QWidget* Parent)
-    : QDialog(Parent), FPages(Pages), FView(new TfrxPageView), FScroll(new QScrollArea(this)),
+    : QDialog(Parent), FPages(Pages), FView(new TfrxPageView), FPrinter(std::make_unique<QPrinter>()),
+      FOutline(new QTreeWidget(this)), FScroll(new QScrollArea(this)),
       FPageEdit(new QSpinBox(this)), FPageLabel(new QLabel(this)), FZoomBox(new QComboBox(this)),
       FFindEdit(new QLineEdit(this)), FStatus(new QLabel(this)) {
     setWindowTitle(u"Vista previa"_s);
     auto* bar = new QHBoxLayout;
     bar->addWidget(AddButton(u"btnPrint"_s, u"Imprimir"_s, [this] { Print(); }));
+    bar->addWidget(AddButton(u"btnPageSetup"_s, u"Configurar página"_s, [this] { PageSetup(); }));
     bar->addWidget(AddButton(u"btnExport"_s, u"Exportar a PDF"_s, [this] { ExportToPDF(); }));
+    bar->addWidget(AddButton(u"btnQuickExport"_s, u"Exportación rápida"_s, [this] { QuickExport(); }));
     bar->addSpacing(12);
+    QToolButton* outline = AddButton(u"btnOutline"_s, u"Esquema"_s, [this] { SetOutlineVisible(!OutlineVisible()); });
+    bar->addWidget(outline);
     bar->addWidget(AddButton(u"btnFirst"_s, u"|<"_s, [this] { First(); }));
     bar->addWidget(AddButton(u"btnPrior"_s, u"<"_s, [this] { Prior(); }));
     FPageEdit->setObjectName(u"edPage"_s);
@@ -88,19 +98,33 @@ TfrxPreviewForm::TfrxPreviewForm(const TfrxPreparedPages& Pages, QWidget* Parent
     bar->addWidget(FFindEdit);
     bar->addWidget(FStatus, 1);
 
+    FOutline->setObjectName(u"tvOutline"_s);
+    FOutline->setHeaderHidden(true);
+    for (int i = 1; i <= PageCount(); ++i)
+        FOutline->addTopLevelItem(new QTreeWidgetItem(QStringList(u"Página %1"_s.arg(i))));
+    connect(FOutline, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* Item) {
+        if (Item)
+            SetPageNo(FOutline->indexOfTopLevelItem(Item) + 1);
+    });
+    FOutline->hide();
+
     FScroll->setWidget(FView);
     FScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     FScroll->setBackgroundRole(QPalette::Dark);
+    auto* pages = new QHBoxLayout;
+    pages->addWidget(FOutline);
+    pages->addWidget(FScroll, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(FScroll, 1);
+    layout->addLayout(pages, 1);
     resize(900, 700);
 
     OnSaveFileName = [this](const QString& Suggested) {
         return QFileDialog::getSaveFileName(this, u"Exportar a PDF"_s, Suggested, u"Archivo PDF (*.pdf)"_s);
     };
     OnError = [this](const QString& Message) { QMessageBox::critical(this, windowTitle(), Message); };
-    OnPrint = [](const TfrxPreparedPages& P) { PrintPreparedPages(P); };
+    OnPrint = [](const TfrxPreparedPages& P, QPrinter& Printer) { PrintPreparedPages(P, Printer); };
+    OnPageSetup = [this](QPrinter& Printer) { return QPageSetupDialog(&Printer, this).exec() == QDialog::Accepted; };
     SetPageNo(1);
 }
 
@@ -178,7 +202,25 @@ bool TfrxPreviewForm::Find(const QString& Text) {
     return true;
 }
 
-void TfrxPreviewForm::Print() { OnPrint(FPages); }
+void TfrxPreviewForm::Print() { OnPrint(FPages, *FPrinter); }
+
+bool TfrxPreviewForm::PageSetup() { return OnPageSetup(*FPrinter); }
+
+QString TfrxPreviewForm::QuickExport() {
+    TfrxPDFSettings settings = PDFExport;
+    if (settings.FileName.isEmpty())
+        settings.FileName = QDir::current().filePath(windowTitle() + u".pdf"_s);
+    settings.Export(FPages, settings.FileName);
+    FStatus->setText(u"Exportado a %1"_s.arg(settings.FileName));
+    return settings.FileName;
+}
+
+bool TfrxPreviewForm::OutlineVisible() const { return FOutline->isVisibleTo(this); }
+
+void TfrxPreviewForm::SetOutlineVisible(bool Value) {
+    FOutline->setVisible(Value);
+    findChild<QToolButton*>(u"btnOutline"_s)->setDown(Value);
+}
 
 bool TfrxPreviewForm::ExportToPDF() {
     const QString fileName = OnSaveFileName(windowTitle() + u".pdf"_s);
@@ -204,7 +246,11 @@ void TfrxPreviewForm::UpdateControls() {
         findChild<QToolButton*>(QLatin1String(name))->setEnabled(FPageNo > 1);
     for (const char* name : {"btnNext", "btnLast"})
         findChild<QToolButton*>(QLatin1String(name))->setEnabled(FPageNo < PageCount());
-    for (const char* name : {"btnPrint", "btnExport"})
+    if (FPageNo > 0 && FOutline->topLevelItemCount() >= FPageNo) {
+        const QSignalBlocker block(FOutline);
+        FOutline->setCurrentItem(FOutline->topLevelItem(FPageNo - 1));
+    }
+    for (const char* name : {"btnPrint", "btnPageSetup", "btnExport", "btnQuickExport"})
         findChild<QToolButton*>(QLatin1String(name))->setEnabled(any);
     const int step = static_cast<int>(std::find(std::begin(ZoomSteps), std::end(ZoomSteps), FZoom) - std::begin(ZoomSteps));
     FZoomBox->setCurrentIndex(step < ZoomPageWidth ? step : -1);

@@ -5,20 +5,25 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPageLayout;
+class QPrinter;
 class QScrollArea;
 class QSpinBox;
 class QToolButton;
+class QTreeWidget;
 
 namespace vcl {
 
 class TfrxPageView;
 
-// The preview of prepared pages: navigation, zoom, find, print and PDF export; no editing.
-// Every operation is a public method too, so code and tests drive it without exec().
+// The preview of prepared pages: navigation, outline, zoom, find, page setup, print, PDF export
+// and quick export; no editing. Every operation is a public method too, so code and tests drive
+// it without exec().
 class TfrxPreviewForm : public QDialog {
     Q_OBJECT
 
@@ -30,8 +35,11 @@ public:
     std::function<QString(const QString& Suggested)> OnSaveFileName;
     // Shows an operation's error. Defaults to a critical message box.
     std::function<void(const QString& Message)> OnError;
-    // Prints the pages. Defaults to the system's default printer.
-    std::function<void(const TfrxPreparedPages& Pages)> OnPrint;
+    // Prints the pages on the printer as the page setup left it. Defaults to printing there.
+    std::function<void(const TfrxPreparedPages& Pages, QPrinter& Printer)> OnPrint;
+    // Lets the clerk change the printer's page layout; false when cancelled. Defaults to the
+    // system's page setup dialog.
+    std::function<bool(QPrinter& Printer)> OnPageSetup;
     TfrxPDFSettings PDFExport;  // settings of the export button; FileName is asked each time
 
     int PageCount() const { return FPages.Count(); }
@@ -52,8 +60,15 @@ public:
     const TfrxFoundText& Found() const { return FFound; }
 
     void Print();
+    bool PageSetup();
     // Exports to the file OnSaveFileName answers; false when cancelled.
     bool ExportToPDF();
+    // Exports without asking: to the export settings' file, else beside the working folder under
+    // the preview's title; answers the file written.
+    QString QuickExport();
+    // The outline lists the pages; picking one goes there.
+    bool OutlineVisible() const;
+    void SetOutlineVisible(bool Value);
 
 private:
     QToolButton* AddButton(const QString& Name, const QString& Caption, std::function<void()> Action);
@@ -67,6 +82,8 @@ private:
     TfrxFoundText FFound;
     QString FFindText;
     TfrxPageView* FView;
+    std::unique_ptr<QPrinter> FPrinter;
+    QTreeWidget* FOutline;
     QScrollArea* FScroll;
     QSpinBox* FPageEdit;
     QLabel* FPageLabel;

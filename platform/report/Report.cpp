@@ -82,6 +82,17 @@ void TfrxReport::ObjectNotFound(const QString& ObjectName) const {
     throw Exception(u"El objeto \"%1\" no existe en el reporte %2."_s.arg(ObjectName, Name()));
 }
 
+TfrxComponent* TfrxReport::FindNamed(const QString& ObjectName) const {
+    const auto remembered = FFound.constFind(ObjectName);
+    if (remembered != FFound.cend() && *remembered && (*remembered)->Report() == this
+        && (*remembered)->Name().compare(ObjectName, Qt::CaseInsensitive) == 0)
+        return *remembered;
+    TfrxComponent* found = FindObject(ObjectName);
+    if (found)
+        FFound.insert(ObjectName, found);
+    return found;
+}
+
 Variant TfrxReport::Variable(const QString& Name) { return FEngine ? FEngine->VariableValue(Name) : UserValue(Name); }
 
 Variant TfrxReport::Calc(const QString& Expression) {
@@ -176,6 +187,11 @@ void TfrxReport::ShowPreparedReport() {
     window.SetCaption(u"Vista previa"_s);
     auto* preview = new TfrxPreviewForm(FPreparedPages, window.Widget());
     preview->setWindowFlags(Qt::Widget);
+    // Escape rejects the embedded dialog: the window closes instead, as its close box does.
+    QObject::connect(preview, &QDialog::rejected, window.Widget(), [&window, preview] {
+        preview->show();
+        window.Close();
+    });
     preview->PDFExport = PreviewPDFSettings();
     auto* layout = new QVBoxLayout(window.Widget());
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "platform/vcl/Collection.h"
 
 #include <QHash>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -82,7 +83,7 @@ public:
     // A template object by name; a missing one, or one of another class, raises an error naming it.
     template <class T = TfrxComponent>
     T* Find(const QString& ObjectName) const {
-        auto* object = qobject_cast<T*>(FindObject(ObjectName));
+        auto* object = qobject_cast<T*>(FindNamed(ObjectName));
         if (!object)
             ObjectNotFound(ObjectName);
         return object;
@@ -128,6 +129,8 @@ public:
 
 private:
     [[noreturn]] void ObjectNotFound(const QString& ObjectName) const;
+    // Handlers look objects up on every band: a found one is remembered under the name asked.
+    TfrxComponent* FindNamed(const QString& ObjectName) const;
     void RunEngine(TfrxPreparedPages& Pages, int TotalPages, bool FinalPass);
     // Whether a memo of the template shows [TOTALPAGES#]: then a first pass counts the pages.
     bool UsesTotalPages() const;
@@ -137,6 +140,7 @@ private:
     std::unique_ptr<TCollection> FVariables;
     std::unique_ptr<TCollection> FDataSets;
     QHash<QString, Variant> FValues;
+    mutable QHash<QString, QPointer<TfrxComponent>> FFound;
     TfrxPreparedPages FPreparedPages;
     TfrxEngine* FEngine = nullptr;
     TForm* FPreviewForm = nullptr;

@@ -48,6 +48,8 @@ bool Invisible(const TfrxPreparedObject& Object) {
 
 // How much a text must grow to show all its lines; its first line always counts as shown.
 double Growth(const TfrxPreparedText& Text) {
+    if (FitsOnOneLine(Text))
+        return 0;
     const TfrxTextLayout layout(Text);
     if (layout.LineCount() <= qMax(1, layout.LinesFitting(Text.Rect.height() - 2 * Text.GapY)))
         return 0;
@@ -334,6 +336,7 @@ void TfrxEngine::StartPage() {
 void TfrxEngine::EndPage() {
     if (FPageFooter)
         ShowFixedBand(FPageFooter, FBodyBottom);
+    FPage->Objects.shrink_to_fit();  // a long report keeps thousands of finished pages
 }
 
 void TfrxEngine::NewPage() {
@@ -345,13 +348,18 @@ Variant TfrxEngine::Calc(const QString& Expression) { return EvaluateExpression(
 
 QString TfrxEngine::ExpressionText(const QString& Expression, const TfrxDisplayFormat& Format) {
     // A bare field without a format shows as its dataset shows it.
-    static const QRegularExpression field(uR"re(^\s*"?([^".]+?)"?\s*\.\s*"?([^"]+?)"?\s*$)re"_s);
     if (Format.Kind() == TfrxDisplayFormat::fkText) {
-        const auto m = field.match(Expression);
-        if (m.hasMatch()) {
-            const TfrxDataset& data = FReport.GetDataset(m.captured(1));
-            data.CheckField(m.captured(2));
-            return data.DisplayText(m.captured(2));
+        auto bare = FBareFields.constFind(Expression);
+        if (bare == FBareFields.cend()) {
+            static const QRegularExpression field(uR"re(^\s*"?([^".]+?)"?\s*\.\s*"?([^"]+?)"?\s*$)re"_s);
+            const auto m = field.match(Expression);
+            bare = FBareFields.insert(Expression, m.hasMatch() ? std::pair(m.captured(1), m.captured(2))
+                                                               : std::pair<QString, QString>());
+        }
+        if (!bare->first.isEmpty()) {
+            const TfrxDataset& data = FReport.GetDataset(bare->first);
+            data.CheckField(bare->second);
+            return data.DisplayText(bare->second);
         }
     }
     return Format.Format(Calc(Expression));

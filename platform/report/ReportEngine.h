@@ -3,6 +3,9 @@
 #include "platform/report/ReportBands.h"
 #include "platform/report/ReportExpression.h"
 
+#include <QHash>
+
+#include <utility>
 #include <vector>
 
 namespace vcl {
@@ -85,6 +88,8 @@ private:
     TDateTime FDate = 0;  // [DATE] and [TIME] as the preparation began
     QString FTime;
     bool FBodyOnPage = false;  // a band other than the page header is on the page
+    // Expressions that are a bare field, by their text: dataset and field (empty when not one).
+    QHash<QString, std::pair<QString, QString>> FBareFields;
 };
 
 }  // namespace vcl

@@ -3,6 +3,7 @@
 #include "platform/report/ReportUnits.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QRawFont>
 
 using namespace Qt::StringLiterals;
@@ -48,8 +49,13 @@ double FontHeightToPoints(int Height) {
 }
 
 QFont ReportQFont(const TfrxFont& Font) {
+    // A report uses a handful of fonts on every text: each is resolved once per thread.
+    thread_local QHash<TfrxFont, QFont> fonts;
+    const auto found = fonts.constFind(Font);
+    if (found != fonts.cend())
+        return *found;
     InstallReportFonts();
-    return BaseFont(Font, FontPixelSize(Font));
+    return *fonts.insert(Font, BaseFont(Font, FontPixelSize(Font)));
 }
 
 }  // namespace vcl

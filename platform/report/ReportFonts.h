@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QHashFunctions>
 #include <QString>
 
 namespace vcl {
@@ -10,7 +11,12 @@ struct TfrxFont {
     int Height = -11;
     bool Bold = false;
     bool Italic = false;
+
+    friend bool operator==(const TfrxFont&, const TfrxFont&) = default;
 };
+inline size_t qHash(const TfrxFont& Font, size_t Seed = 0) {
+    return qHashMulti(Seed, Font.Name, Font.Height, Font.Bold, Font.Italic);
+}
 
 // Serves the families reports name ("Arial") with their metric-compatible free fonts.
 // Idempotent; every report entry point calls it.

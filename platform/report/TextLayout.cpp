@@ -1,6 +1,8 @@
 #include "platform/report/TextLayout.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextCharFormat>
 
 using namespace Qt::StringLiterals;
@@ -124,11 +126,41 @@ void TfrxTextLayout::Draw(QPainter& Painter) const {
     case TfrxVAlign::vaBottom: top = r.bottom() - FText.GapY - FHeight; break;
     case TfrxVAlign::vaTop: break;
     }
+    Painter.setPen(QColor::fromRgba(FText.Color));
+    const QPointF at(r.left() + FText.GapX, top);
+    // Clipping costs a state save per text: only a text that overflows its rectangle pays it.
+    constexpr double slack = 0.01;
+    const bool fits = top >= r.top() - slack && top + FHeight <= r.bottom() + slack
+                      && TextWidth() <= r.width() - 2 * FText.GapX + slack;
+    if (fits) {
+        FLayout->draw(&Painter, at);
+        return;
+    }
     Painter.save();
     Painter.setClipRect(r, Qt::IntersectClip);
-    Painter.setPen(QColor::fromRgba(FText.Color));
-    FLayout->draw(&Painter, QPointF(r.left() + FText.GapX, top));
+    FLayout->draw(&Painter, at);
     Painter.restore();
+}
+
+bool FitsOnOneLine(const TfrxPreparedText& Text, bool HTMLTags) {
+    if ((Text.AllowHTML && HTMLTags && Text.Text.contains(u'<')) || Text.Text.contains(u'\r') || Text.Text.contains(u'\n'))
+        return false;
+    if (!Text.WordWrap)
+        return true;
+    thread_local QHash<TfrxFont, QRawFont> fonts;
+    auto font = fonts.constFind(Text.Font);
+    if (font == fonts.cend())
+        font = fonts.insert(Text.Font, QRawFont::fromFont(ReportQFont(Text.Font)));
+    if (!font->isValid())
+        return false;
+    const QList<quint32> glyphs = font->glyphIndexesForString(Text.Text);
+    if (glyphs.contains(0))
+        return false;  // drawn with a fallback font of other widths
+    // Shaping without kerning only narrows a text (ligatures): the sum of the advances is an upper bound.
+    double width = 0;
+    for (const QPointF& advance : font->advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics))
+        width += advance.x();
+    return width <= Text.Rect.width() - 2 * Text.GapX;
 }
 
 double CalcTextHeight(const TfrxPreparedText& Text, bool HTMLTags) {

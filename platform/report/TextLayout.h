@@ -43,6 +43,9 @@ private:
     double FHeight = 0.0;
 };
 
+// Whether the text shows on one line in its width, told without laying it out; false when
+// that cannot be told cheaply.
+bool FitsOnOneLine(const TfrxPreparedText& Text, bool HTMLTags = true);
 // The height the object needs to show its whole text in its width (gaps included), for
 // stretching; 0 for an empty text.
 double CalcTextHeight(const TfrxPreparedText& Text, bool HTMLTags = true);

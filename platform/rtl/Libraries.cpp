@@ -67,6 +67,12 @@ void* GetProcAddress(HMODULE Module, const char* ProcName) {
 
 bool FreeLibrary(HMODULE Module) { return Module && ::dlclose(reinterpret_cast<void*>(Module)) == 0; }
 
+void KeepLibraryLoaded(const void* Address) {
+    Dl_info info{};
+    if (::dladdr(Address, &info) != 0 && info.dli_fname)
+        ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 QString GetModuleFileName(HMODULE Module) {
     if (Module == 0) return QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
     link_map* map = nullptr;

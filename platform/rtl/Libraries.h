@@ -15,6 +15,8 @@ using HMODULE = std::uintptr_t;
 HMODULE LoadLibrary(const QString& FileName);
 void* GetProcAddress(HMODULE Module, const char* ProcName);  // nullptr when missing
 bool FreeLibrary(HMODULE Module);
+// Keeps the shared object holding Address mapped until the process ends, whatever FreeLibrary does.
+void KeepLibraryLoaded(const void* Address);
 // The full path of the loaded file; of the executable for 0.
 QString GetModuleFileName(HMODULE Module);
 

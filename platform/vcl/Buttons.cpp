@@ -3,8 +3,10 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/ResourceReader.h"
 
+#include <QEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
@@ -106,11 +108,35 @@ void TSpeedButton::SetNumGlyphs(int Value) {
 
 void TSpeedButton::GlyphChanged() {
     Button()->setIcon(GlyphIcon(FGlyph, FNumGlyphs));
-    if (!FGlyph.Empty())
-        Button()->setIconSize(QSize(FGlyph.Width() / std::max(1, FNumGlyphs), FGlyph.Height()));
     Button()->setToolButtonStyle(FGlyph.Empty() ? Qt::ToolButtonTextOnly
                                  : GetText().isEmpty() ? Qt::ToolButtonIconOnly
                                                        : Qt::ToolButtonTextBesideIcon);
+    FitGlyph();
+}
+
+void TSpeedButton::BoundsChanged(int DeltaWidth, int DeltaHeight) {
+    TControl::BoundsChanged(DeltaWidth, DeltaHeight);
+    FitGlyph();
+}
+
+bool TSpeedButton::WidgetEvent(QEvent* Event) {
+    if (Event->type() == QEvent::FontChange)
+        FitGlyph();
+    return TControl::WidgetEvent(Event);
+}
+
+// The glyph shrinks where glyph and caption side by side would not fit: the caption stays whole.
+void TSpeedButton::FitGlyph() {
+    if (FGlyph.Empty())
+        return;
+    QSize size(FGlyph.Width() / std::max(1, FNumGlyphs), FGlyph.Height());
+    if (!GetText().isEmpty()) {
+        constexpr int Frame = 12;  // the button's frame and margins and the gap beside the glyph
+        const int room = Width() - Button()->fontMetrics().horizontalAdvance(StripHotkey(GetText())) - Frame;
+        if (room < size.width())
+            size.scale(std::max(room, 8), std::max(room, 8), Qt::KeepAspectRatio);
+    }
+    Button()->setIconSize(size);
 }
 
 void TSpeedButton::SetFlat(bool Value) {

@@ -78,10 +78,13 @@ protected:
     void TextChanged() override;
     bool ClicksOnMouseUp() const override { return false; }
     void ColorChanged() override {}
+    void BoundsChanged(int DeltaWidth, int DeltaHeight) override;
+    bool WidgetEvent(QEvent* Event) override;
 
 private:
     QToolButton* Button() const;
     void GlyphChanged();
+    void FitGlyph();
 
     TBitmap FGlyph;
     int FNumGlyphs = 1;

@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTextCharFormat>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -63,7 +64,7 @@ void TTabSheet::SetParent(TWinControl* AParent) {
 void TTabSheet::SetTabVisible(bool Value) {
     FTabVisible = Value;
     if (TPageControl* pages = PageControl())
-        pages->UpdateTabs();
+        pages->TabVisibleChanged(this);
 }
 
 void TTabSheet::TextChanged() {
@@ -144,6 +145,18 @@ void TPageControl::UpdateTabs() {
     FTabBar->setVisible(!FTabPages.isEmpty());
     FUpdatingTabs = false;
     PlaceSheets();
+}
+
+// Hiding the active page's tab activates the tab that takes its place (or the last one); with no
+// tab left the page stays active and shows alone.
+void TPageControl::TabVisibleChanged(TTabSheet* Page) {
+    const qsizetype index = FTabPages.indexOf(Page);
+    UpdateTabs();
+    if (Page != FActivePage || Page->TabVisible() || index < 0 || FTabPages.isEmpty())
+        return;
+    FActivePage = FTabPages.at(std::min(index, FTabPages.size() - 1));
+    UpdateTabs();
+    ShowActivePage();
 }
 
 void TPageControl::TabClicked(int Index) {

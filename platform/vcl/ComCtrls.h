@@ -30,7 +30,8 @@ class TPageControl;
 using TTabChangingEvent = TEvent<TObject*, bool&>;
 
 // One page of a page control; only the active page shows. A page whose tab is hidden can still
-// be the active page, and then shows without a tab.
+// be made the active page, and then shows without a tab; hiding the active page's tab moves
+// the selection to a page with a tab while there is one.
 class TTabSheet : public TWinControl {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ GetText WRITE SetText)
@@ -86,6 +87,7 @@ protected:
 private:
     friend class TTabSheet;
     void RemovePage(TTabSheet* Page);
+    void TabVisibleChanged(TTabSheet* Page);
     void UpdateTabs();
     void PlaceSheets();
     void ShowActivePage();

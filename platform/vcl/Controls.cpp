@@ -76,6 +76,11 @@ TControl::TControl(TComponent* AOwner, QWidget* AWidget) : TComponent(AOwner), F
     RegisterEvent(u"OnResize"_s, OnResize);
 }
 
+void TControl::SetName(const QString& NewName) {
+    TComponent::SetName(NewName);
+    FWidget->setObjectName(NewName);
+}
+
 void TControl::WatchWidget(QWidget* Inner) {
     Inner->installEventFilter(this);
     Inner->setMouseTracking(true);

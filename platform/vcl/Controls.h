@@ -97,6 +97,9 @@ class TControl : public TComponent {
 public:
     ~TControl() override;
 
+    // The widget carries the component's name too, for tools that walk the widget tree.
+    void SetName(const QString& NewName) override;
+
     int Left() const { return FLeft; }
     void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
     int Top() const { return FTop; }

@@ -26,6 +26,7 @@ const bool Registered = RegisterClasses<TForm, TDataModule, TScrollBox>();
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner, new QWidget), FClient(new QWidget(Widget())) {
     TControl::SetVisible(false);
+    FClient->setObjectName(u"FormClient"_s);
     SetBounds(0, 0, 320, 240);
     ColorChanged();
     RegisterEvent(u"OnCreate"_s, OnCreate);
@@ -170,7 +171,14 @@ void TCustomForm::SetVisible(bool Value) {
     }
     TControl::SetVisible(Value);
     if (Value) {
-        CallGuarded(this, [this] { OnShow(this); });
+        // An error of OnShow goes to the caller of Show, and the form stays hidden.
+        try {
+            OnShow(this);
+        } catch (...) {
+            TControl::SetVisible(false);
+            Widget()->hide();
+            throw;
+        }
         ShowWindow();
     } else {
         Widget()->hide();
@@ -237,6 +245,8 @@ int TCustomForm::RunModalLoop() {
             FModalResult = mrCancel;
         if (FModalResult != mrNone)
             CloseModal();
+        if (Visible() && !Widget()->isVisible())  // a refused close of a window Qt had hidden
+            Widget()->show();
     }
     return FModalResult == mrNone ? mrCancel : FModalResult;
 }
@@ -345,6 +355,10 @@ bool TCustomForm::WidgetEvent(QEvent* Event) {
         Close();
         return true;
     }
+    // Hidden by the window system, not by the layer: the modal loop ends as for a close box.
+    if (Event->type() == QEvent::Hide && FModal && Visible() && Widget()->isWindow() && !Widget()->isMinimized()
+        && FModalResult == mrNone)
+        FModalResult = mrCancel;
     return TWinControl::WidgetEvent(Event);
 }
 

@@ -68,6 +68,38 @@ QLabel* TLabel::Label() const { return WidgetAs<QLabel>(); }
 void TLabel::TextChanged() {
     // Without a focus control a label shows "&" marks as the platform does: the letter only.
     Label()->setText(FFocusControl ? GetText() : StripHotkey(GetText()));
+    AdjustBounds();
+}
+
+void TLabel::SetAutoSize(bool Value) {
+    FAutoSize = Value;
+    AdjustBounds();
+}
+
+void TLabel::Loaded() {
+    TControl::Loaded();
+    AdjustBounds();
+}
+
+// The font a label draws with comes from its parents too: Qt tells of every change.
+bool TLabel::WidgetEvent(QEvent* Event) {
+    if (Event->type() == QEvent::FontChange)
+        AdjustBounds();
+    return TControl::WidgetEvent(Event);
+}
+
+void TLabel::AdjustBounds() {
+    if (!FAutoSize || Loading())
+        return;
+    QString text = StripHotkey(GetText());
+    if (text.isEmpty())
+        text = u" "_s;  // an empty caption keeps the height of a line
+    const QFontMetrics metrics(Label()->font());
+    const int flags = WordWrap() ? int(Qt::TextWordWrap) : 0;
+    const QRect extent = metrics.boundingRect(QRect(0, 0, WordWrap() ? Width() : 0xFFFFFF, 0xFFFFFF), flags, text);
+    const int width = WordWrap() ? Width() : extent.width();
+    const int left = FAlignment == taRightJustify ? Left() + Width() - width : Left();
+    SetBounds(left, Top(), width, extent.height());
 }
 
 void TLabel::ColorChanged() {
@@ -82,7 +114,10 @@ void TLabel::SetAlignment(TAlignment Value) {
 
 bool TLabel::WordWrap() const { return Label()->wordWrap(); }
 
-void TLabel::SetWordWrap(bool Value) { Label()->setWordWrap(Value); }
+void TLabel::SetWordWrap(bool Value) {
+    Label()->setWordWrap(Value);
+    AdjustBounds();
+}
 
 void TLabel::SetTransparent(bool Value) {
     FTransparent = Value;

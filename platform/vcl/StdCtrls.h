@@ -41,9 +41,15 @@ class TLabel : public TControl {
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
     Q_PROPERTY(vcl::TWinControl* FocusControl READ FocusControl WRITE SetFocusControl)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
 
 public:
     explicit TLabel(TComponent* AOwner);
+
+    // On (the default), the label takes the size of its caption in its font; with WordWrap only
+    // its height follows. A right-justified label keeps its right edge.
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
 
     QString Caption() const { return GetText(); }
     void SetCaption(const QString& Value) { SetText(Value); }
@@ -60,11 +66,15 @@ protected:
     void TextChanged() override;
     void ColorChanged() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Loaded() override;
+    bool WidgetEvent(QEvent* Event) override;
 
 private:
     QLabel* Label() const;
+    void AdjustBounds();
     TAlignment FAlignment = taLeftJustify;
     bool FTransparent = false;
+    bool FAutoSize = true;
     TWinControl* FFocusControl = nullptr;
 };
 

@@ -83,9 +83,13 @@ THostSettings THostSettings::Read(const QStringList& Arguments) {
     const QCommandLineOption headless(u"headless"_s, u"Load, save a picture of the main form, unload, end."_s);
     const QCommandLineOption screenshot(u"screenshot"_s, u"Picture of the main form (with --headless)."_s, u"file"_s,
                                         u"out/velkor-host.png"_s);
+    const QCommandLineOption runSlips(u"run-slips"_s,
+                                      u"With --headless: after the picture, run the pay slips through the module's "
+                                      "windows and export the slips and the error report to PDF files in folder."_s,
+                                      u"folder"_s);
     const QCommandLineOption secretos(u"secretos-stdin"_s,
                                       u"Read clave, dato-login0 and dato-login2 as key=value lines from standard input."_s);
-    parser.addOptions({settings, module, headless, screenshot, secretos});
+    parser.addOptions({settings, module, headless, screenshot, runSlips, secretos});
     std::vector<std::optional<QCommandLineOption>> sesion;
     for (const TParametro& p : Parametros) {
         sesion.emplace_back();
@@ -106,6 +110,7 @@ THostSettings THostSettings::Read(const QStringList& Arguments) {
     s.Module = parser.isSet(module) ? parser.value(module) : ini.ReadString(u"Modulo"_s, u"Libreria"_s, ModuloPorOmision());
     s.Headless = parser.isSet(headless);
     s.Screenshot = parser.value(screenshot);
+    s.SlipsFolder = parser.value(runSlips);
     const QHash<QString, QString> entrada = parser.isSet(secretos) ? SecretosDeEntrada() : QHash<QString, QString>();
     for (std::size_t i = 0; i < sesion.size(); ++i) {
         const TParametro& p = Parametros[i];

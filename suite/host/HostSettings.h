@@ -13,6 +13,7 @@ struct THostSettings {
     std::array<QString, 9> Sesion;  // in the order of the load export; the first is not used
     QString Clave;                  // the user's password, which starts the menu session
     QString Screenshot;             // headless: where the main form's picture goes
+    QString SlipsFolder;            // headless: where a pay-slip run's PDF files go; empty for no run
     bool Headless = false;          // load, picture, unload and end
 
     // Arguments as QCoreApplication::arguments() has them. Raises vcl::Exception for bad ones.

@@ -118,13 +118,12 @@ TEST_P(HostStartUp, ASecondStartUpWithTheTakenTokenIsRefused) {
     std::array<QString, 9> sesion = FSettings.Sesion;
     sesion[2] = token;
     TModuleLibrary library(QStringLiteral(VELKOR_MODULE));
-    library.Load(sesion);
-    ASSERT_FALSE(FDialogs->Calls().isEmpty());
+    EXPECT_EQ(library.Load(sesion), 0);  // no window to embed
+    ASSERT_EQ(FDialogs->Calls().size(), 1) << Mensajes();
     EXPECT_EQ(FDialogs->Calls().back().Text,
               u"Error (Excepción) Exception\r\rNo ha ejecutado el programa a través del Menú VELKOR ZUZ o el tiempo "
               "de sesión ha sido superado."_s);
-    ASSERT_NE(ModuleMainForm(), nullptr);
-    EXPECT_EQ(ModuleMainForm()->cmbEmpresa->Items()->Count(), 0);  // the start-up stopped before the companies
+    EXPECT_EQ(ModuleMainForm(), nullptr);  // nothing half-started stays behind
 }
 
 TEST_P(HostStartUp, HostEmbedsTheFormAndForwardsItsSize) {

@@ -34,7 +34,7 @@ protected:
         FSql = FDatabase->Connect();
         TDemoOptions options;
         options.Employees = 16;
-        options.Month = Month;
+        options.Month = DemoMonth();
         options.Password = Password;
         GenerateDemoDatabase(*FSql, options);
         FRegistry.emplace("VELKOR_COM_REGISTRY", (FFolder.path() + QStringLiteral("/com.ini")).toUtf8());
@@ -50,6 +50,9 @@ protected:
         }
 #endif
     }
+
+    // The month of the demo database's pre-payroll.
+    virtual QDate DemoMonth() const { return Month; }
 
     vcl::Variant Call(const QString& Method, vcl::TVariantArgs Args = {}) {
         return FConnection.AppServer().Invoke(Method, std::move(Args));

@@ -7,8 +7,11 @@
 #include "suite/appserver/server/Providers.h"
 #include "suite/appserver/server/ResultPacket.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -82,6 +85,18 @@ TDataPacket ConceptsLayout() {
                         {u"DEDUCIDO"_s, ftFloat},         {u"SALDO"_s, ftFloat},      {u"TIPOCONCEPTO"_s, ftString, 1}});
 }
 
+void InsertLogLine(TSqlConnection& Db, const TServerSession& Session, const QString& Code, const QString& Message,
+                   const Variant& Stamp) {
+    Db.Exec(u"INSERT INTO GN_DLOGE (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, RMT_LOGP, COD_USUA, COD_PROG, FEC_PROC, "
+            "RMT_THRD, TXT_ERRO) VALUES (:USUA, :HORA, 'A', :EMPR, :SESI, :USUA, :PROG, :HORA, 0, :TEXTO)"_s,
+            {{u"USUA"_s, Session.User},
+             {u"HORA"_s, Stamp},
+             {u"EMPR"_s, Session.Company},
+             {u"SESI"_s, Session.SessionID},
+             {u"PROG"_s, Session.Program},
+             {u"TEXTO"_s, (u"<b>"_s + Code + u":</b>  "_s + Message).left(LogLineLength)}});
+}
+
 struct TConceptLine {
     int Code;
     QString Name;
@@ -91,26 +106,63 @@ struct TConceptLine {
     double Balance = 0;
 };
 
+// One employee's contract as the slip needs it.
+struct TContract {
+    Variant Bank;
+    Variant Account;
+    Variant Site;
+    Variant Area;
+    double Salary = 0;
+    double Fixed[3] = {};
+};
+
+// A contract's key: the employee code and the contract number as the tables hold them.
+struct TContractKey {
+    double Employee;
+    QString Contract;
+    friend bool operator==(const TContractKey&, const TContractKey&) = default;
+};
+size_t qHash(const TContractKey& Key, size_t Seed = 0) { return qHashMulti(Seed, Key.Employee, Key.Contract); }
+
+// The selection is read in batches of consecutive rows of one company: one query for their
+// contracts and one ordered query for their concepts.
+constexpr int BatchSize = 500;
+// The progress row and the pending log lines are written together at most this often.
+constexpr int ProgressIntervalMs = 250;
+
+struct TSelected {
+    int Company;
+    double Employee;
+    QString Contract;
+    QString Name;
+};
+
 class TRun {
 public:
     TRun(TSqlConnection& Db, const TSessionPolicy& Policy, const TRunParams& Params)
         : FDb(Db), FPolicy(Policy), FSession(Policy.Require()), P(Params) {}
 
     int Execute(Variant& Out, Variant& Msg) {
-        const TSqlResult employees = QueryClientSelect(FDb, P.EmployeeSql, {}, u"Procesar: la consulta de empleados"_s);
-        const int company = Column(employees, u"COD_EMPR"_s), employee = Column(employees, u"COD_EMPL"_s),
-                  contract = Column(employees, u"NRO_CONT"_s);
-        CheckCompanies(employees, company);
-        const int first = employees.ColumnIndex(u"NOM_EMPL"_s), last = employees.ColumnIndex(u"APE_EMPL"_s);
-        StartProgress(int(employees.Rows.size()));
-        int done = 0;
-        for (const auto& row : employees.Rows) {
-            QString name = first >= 0 ? TrimmedText(row[first]) : QString();
-            if (last >= 0) name = Trim(name + u" "_s + TrimmedText(row[last]));
-            Employee(int(IntegerOf(row[company])), NumberOf(row[employee]), TrimmedText(row[contract]), name);
-            Progress(++done, NumberOf(row[employee]), name);
+        const std::vector<TSelected> selection = Selection();
+        CheckCompanies(selection);
+        StartProgress(int(selection.size()));
+        try {
+            for (std::size_t first = 0; first < selection.size();) {
+                const std::size_t last = BatchEnd(selection, first);
+                LoadBatch(selection, first, last);
+                for (std::size_t i = first; i < last; ++i) {
+                    const TSelected& s = selection[i];
+                    Employee(s.Company, s.Employee, s.Contract, s.Name);
+                    Progress(int(i + 1), s.Employee, s.Name);
+                }
+                first = last;
+            }
+        } catch (...) {
+            FlushErrors();
+            throw;
         }
-        Progress(done, 0, u"Proceso terminado"_s);
+        FProgress = {int(selection.size()), 0, u"Proceso terminado"_s};
+        Flush();
         Out = VarArrayOf({PacketText(FDatos), PacketText(FConceptos)});
         if (FErrors == 0) return 0;
         Msg = u"Se registraron %1 errores en el proceso."_s.arg(FErrors);
@@ -118,6 +170,17 @@ public:
     }
 
 private:
+    struct TProgress {
+        int Done = 0;
+        double Employee = 0;
+        QString Name;
+    };
+    struct TLogLine {
+        double Employee;
+        QString Message;
+        Variant Stamp;
+    };
+
     static int Column(const TSqlResult& R, const QString& Name) {
         const int i = R.ColumnIndex(Name);
         if (i < 0) throw ERemoteCallError(u"Procesar: la consulta de empleados no trae la columna %1."_s.arg(Name));
@@ -125,10 +188,33 @@ private:
     }
 
     // Nothing runs when one employee belongs to a company the user has no right to.
-    void CheckCompanies(const TSqlResult& Employees, int Column) const {
-        std::set<qint64> checked;
-        for (const auto& row : Employees.Rows)
-            if (checked.insert(IntegerOf(row[Column])).second) FPolicy.CheckCompany(int(IntegerOf(row[Column])));
+    void CheckCompanies(const std::vector<TSelected>& Selection) const {
+        std::set<int> checked;
+        for (const TSelected& s : Selection)
+            if (checked.insert(s.Company).second) FPolicy.CheckCompany(s.Company);
+    }
+
+    std::vector<TSelected> Selection() const {
+        const TSqlResult employees = QueryClientSelect(FDb, P.EmployeeSql, {}, u"Procesar: la consulta de empleados"_s);
+        const int company = Column(employees, u"COD_EMPR"_s), employee = Column(employees, u"COD_EMPL"_s),
+                  contract = Column(employees, u"NRO_CONT"_s);
+        const int first = employees.ColumnIndex(u"NOM_EMPL"_s), last = employees.ColumnIndex(u"APE_EMPL"_s);
+        std::vector<TSelected> selection;
+        selection.reserve(employees.Rows.size());
+        for (const auto& row : employees.Rows) {
+            QString name = first >= 0 ? TrimmedText(row[first]) : QString();
+            if (last >= 0) name = Trim(name + u" "_s + TrimmedText(row[last]));
+            selection.push_back(
+                {int(IntegerOf(row[company])), NumberOf(row[employee]), TrimmedText(row[contract]), name});
+        }
+        return selection;
+    }
+
+    static std::size_t BatchEnd(const std::vector<TSelected>& Selection, std::size_t First) {
+        std::size_t last = First + 1;
+        while (last < Selection.size() && last - First < BatchSize && Selection[last].Company == Selection[First].Company)
+            ++last;
+        return last;
     }
 
     TSqlParams ProgressKeys() const {
@@ -147,13 +233,50 @@ private:
                  "RES_RGPR, DES_RGPR, FEC_RGPR, NUM_RGPR) VALUES (:SESI, :EMPR, 0, '', 0, :USUA, :PROG, :RESP, "
                  "'Generando desprendibles de nómina', :HORA, :TOTAL)"_s,
                  p);
+        FSinceWrite.start();
     }
 
+    // Each write is a commit the disk must keep: the row moves at most every interval.
     void Progress(int Done, double Employee, const QString& Name) {
+        FProgress = {Done, Employee, Name};
+        if (FSinceWrite.elapsed() >= ProgressIntervalMs) Flush();
+    }
+
+    // The pending log lines and the progress row in one transaction, so the error count the
+    // clerk sees never runs ahead of the progress.
+    void Flush() {
+        const bool own = !FDb.InTransaction();
+        if (own) FDb.StartTransaction();
+        try {
+            WriteErrors();
+            WriteProgress();
+            if (own) FDb.Commit();
+        } catch (...) {
+            if (own && FDb.InTransaction()) FDb.Rollback();
+            throw;
+        }
+        FSinceWrite.restart();
+    }
+
+    // After a failure: the lines already counted are kept.
+    void FlushErrors() noexcept {
+        try {
+            WriteErrors();
+        } catch (...) {
+        }
+    }
+
+    void WriteErrors() {
+        for (const TLogLine& line : FPending)
+            InsertLogLine(FDb, FSession, QString::number(line.Employee, 'f', 0), line.Message, line.Stamp);
+        FPending.clear();
+    }
+
+    void WriteProgress() {
         TSqlParams p = ProgressKeys();
-        p.push_back({u"DONE"_s, Done});
-        p.push_back({u"EMPL"_s, Employee});
-        p.push_back({u"NOMB"_s, Name.left(128)});
+        p.push_back({u"DONE"_s, FProgress.Done});
+        p.push_back({u"EMPL"_s, FProgress.Employee});
+        p.push_back({u"NOMB"_s, FProgress.Name.left(128)});
         p.push_back({u"HORA"_s, NowStamp()});
         FDb.Exec(u"UPDATE GN_RGPRO SET NRO_REGI = :DONE, COD_EMPL = :EMPL, NOM_EMPL = :NOMB, FEC_RGPR = :HORA "
                  "WHERE COD_EMPR = :EMPR AND RMT_IPRO = :SESI AND COD_USUA = :USUA AND COD_PROG = :PROG "
@@ -162,7 +285,7 @@ private:
     }
 
     void Error(double Employee, const QString& Message) {
-        LogSessionError(FDb, FSession, QString::number(Employee, 'f', 0), Message);
+        FPending.push_back({Employee, Message, NowStamp()});
         ++FErrors;
     }
 
@@ -182,34 +305,70 @@ private:
         return name;
     }
 
-    std::vector<TConceptLine> Concepts(int Company, double Employee, const QString& Contract) {
-        TSqlParams params{{u"EMPR"_s, Company},
-                          {u"EMPL"_s, Employee},
-                          {u"CONT"_s, Contract},
-                          {u"DESDE"_s, Variant::FromDate(P.Start)},
-                          {u"HASTA"_s, Variant::FromDate(P.End + 1)}};
+    // "F.COD_EMPL IN (:E0, ...)" over the batch's distinct employees, their values in Params. The
+    // range around the list lets the planner read the key's index instead of the whole table.
+    static QString EmployeeList(const std::vector<TSelected>& Selection, std::size_t First, std::size_t Last,
+                                TSqlParams& Params) {
         QStringList markers;
+        QSet<double> seen;
+        double low = Selection[First].Employee, high = low;
+        for (std::size_t i = First; i < Last; ++i) {
+            const double employee = Selection[i].Employee;
+            if (seen.contains(employee)) continue;
+            seen.insert(employee);
+            low = std::min(low, employee);
+            high = std::max(high, employee);
+            markers << u":E%1"_s.arg(markers.size());
+            Params.push_back({markers.back().mid(1), employee});
+        }
+        Params.push_back({u"ELO"_s, low});
+        Params.push_back({u"EHI"_s, high});
+        return u"F.COD_EMPL >= :ELO AND F.COD_EMPL <= :EHI AND F.COD_EMPL IN ("_s + markers.join(u", "_s) + u")"_s;
+    }
+
+    void LoadBatch(const std::vector<TSelected>& Selection, std::size_t First, std::size_t Last) {
+        FContracts.clear();
+        FLines.clear();
+        TSqlParams params{{u"EMPR"_s, Selection[First].Company}};
+        const QString employees = EmployeeList(Selection, First, Last, params);
+        const TSqlResult contracts = FDb.Query(
+            u"SELECT F.COD_EMPL, F.NRO_CONT, F.COD_ENTI, F.NRO_CUEN, F.COD_CARE, F.COD_AREA, F.SUE_BASI, F.CON_FIJ1, "
+            "F.CON_FIJ2, F.CON_FIJ3 FROM NM_CONTR F WHERE F.COD_EMPR = :EMPR AND "_s +
+                employees,
+            params);
+        for (const auto& k : contracts.Rows)
+            FContracts.insert({NumberOf(k[0]), VarToStr(k[1])},
+                              {k[2], k[3], k[4], k[5], NumberOf(k[6]), {NumberOf(k[7]), NumberOf(k[8]), NumberOf(k[9])}});
+
+        params.push_back({u"DESDE"_s, Variant::FromDate(P.Start)});
+        params.push_back({u"HASTA"_s, Variant::FromDate(P.End + 1)});
+        QStringList types;
         for (int i = 0; i < P.Types.size(); ++i) {
-            markers << u":TIPO%1"_s.arg(i);
+            types << u":TIPO%1"_s.arg(i);
             params.push_back({u"TIPO%1"_s.arg(i), P.Types[i]});
         }
         // The table name is one of two fixed names, checked before.
         const TSqlResult r = FDb.Query(
-            u"SELECT F.COD_CONC, C.NOM_CONC, C.TIP_CONC, F.CAN_CONC, F.VAL_CONC, F.SAL_CONC FROM %1 F "
-            "LEFT JOIN NM_CONCE C ON C.COD_EMPR = F.COD_EMPR AND C.COD_CONC = F.COD_CONC "
-            "WHERE F.COD_EMPR = :EMPR AND F.COD_EMPL = :EMPL AND F.NRO_CONT = :CONT "
-            "AND F.FEC_LIQU >= :DESDE AND F.FEC_LIQU < :HASTA AND F.TIP_NOMI IN (%2) "
-            "ORDER BY F.FEC_LIQU, F.TIP_NOMI, F.COD_CONC"_s.arg(P.Table, markers.join(u", "_s)),
+            u"SELECT F.COD_EMPL, F.NRO_CONT, F.COD_CONC, C.NOM_CONC, C.TIP_CONC, F.CAN_CONC, F.VAL_CONC, F.SAL_CONC "
+            "FROM %1 F LEFT JOIN NM_CONCE C ON C.COD_EMPR = F.COD_EMPR AND C.COD_CONC = F.COD_CONC "
+            "WHERE F.COD_EMPR = :EMPR AND %2 AND F.FEC_LIQU >= :DESDE AND F.FEC_LIQU < :HASTA AND F.TIP_NOMI IN (%3) "
+            "ORDER BY F.COD_EMPL, F.NRO_CONT, F.FEC_LIQU, F.TIP_NOMI, F.COD_CONC"_s.arg(P.Table, employees,
+                                                                                       types.join(u", "_s)),
             params);
+        for (const auto& row : r.Rows)
+            FLines[{NumberOf(row[0]), VarToStr(row[1])}].push_back({int(IntegerOf(row[2])), TrimmedText(row[3]),
+                                                                    TrimmedText(row[4]), IntegerOf(row[5]),
+                                                                    NumberOf(row[6]), NumberOf(row[7])});
+    }
+
+    // The contract's lines in the period, or one line per concept summed when grouping.
+    std::vector<TConceptLine> Concepts(double Employee, const QString& Contract) const {
+        const auto found = FLines.constFind({Employee, Contract});
+        if (found == FLines.cend()) return {};
+        if (!P.Group) return *found;
         std::vector<TConceptLine> lines;
         std::map<int, std::size_t> byCode;
-        for (const auto& row : r.Rows) {
-            const TConceptLine line{int(IntegerOf(row[0])), TrimmedText(row[1]), TrimmedText(row[2]),
-                                    IntegerOf(row[3]),      NumberOf(row[4]),    NumberOf(row[5])};
-            if (!P.Group) {
-                lines.push_back(line);
-                continue;
-            }
+        for (const TConceptLine& line : *found) {
             const auto [it, added] = byCode.try_emplace(line.Code, lines.size());
             if (added) {
                 lines.push_back(line);
@@ -220,23 +379,19 @@ private:
             sum.Value += line.Value;
             sum.Balance = line.Balance;  // a balance is a state: the latest one counts
         }
-        if (P.Group)
-            std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.Code < b.Code; });
+        std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.Code < b.Code; });
         return lines;
     }
 
     void Employee(int Company, double Employee, const QString& Contract, const QString& Name) {
-        const TSqlResult c = FDb.Query(
-            u"SELECT COD_ENTI, NRO_CUEN, COD_CARE, COD_AREA, SUE_BASI, CON_FIJ1, CON_FIJ2, CON_FIJ3 FROM NM_CONTR "
-            "WHERE COD_EMPR = :EMPR AND COD_EMPL = :EMPL AND NRO_CONT = :CONT"_s,
-            {{u"EMPR"_s, Company}, {u"EMPL"_s, Employee}, {u"CONT"_s, Contract}});
-        if (c.Rows.empty()) {
+        const auto contract = FContracts.constFind({Employee, Contract});
+        if (contract == FContracts.cend()) {
             Error(Employee, u"El empleado %1 no tiene el contrato %2."_s.arg(Name, Contract));
             return;
         }
-        const auto& k = c.Rows[0];
-        if (P.Bank != 0 && IntegerOf(k[0]) != P.Bank) return;
-        const std::vector<TConceptLine> lines = Concepts(Company, Employee, Contract);
+        const TContract& k = *contract;
+        if (P.Bank != 0 && IntegerOf(k.Bank) != P.Bank) return;
+        const std::vector<TConceptLine> lines = Concepts(Employee, Contract);
         if (lines.empty()) {
             Error(Employee, u"El empleado %1 (contrato %2) no tiene conceptos en %3 entre el %4 y el %5."_s.arg(
                                 Name, Contract, P.Table, FormatDateTime(u"dd/mm/yyyy"_s, P.Start),
@@ -245,13 +400,13 @@ private:
         }
         if (P.ByMail)
             Error(Employee, u"El envío de desprendibles por correo electrónico no está configurado en el servidor."_s);
-        const double salary = NumberOf(k[4]) + (P.FixedInSalary ? NumberOf(k[5]) + NumberOf(k[6]) + NumberOf(k[7]) : 0);
+        const double salary = k.Salary + (P.FixedInSalary ? k.Fixed[0] + k.Fixed[1] + k.Fixed[2] : 0);
         FDatos.AppendRow(rsUnmodified,
                          {Variant(short(Company)), Employee, Contract,
                           CodeName("GN_EMPRE", "COD_EMPR", "NOM_EMPR", Company, Company).left(60), Name.left(100),
-                          CodeName("NM_CAREL", "COD_CARE", "NOM_CARE", Company, k[2]).left(60),
-                          CodeName("NM_AREAS", "COD_AREA", "NOM_AREA", Company, k[3]).left(60),
-                          VarIsNull(k[1]) ? Null() : Variant(TrimmedText(k[1])), salary});
+                          CodeName("NM_CAREL", "COD_CARE", "NOM_CARE", Company, k.Site).left(60),
+                          CodeName("NM_AREAS", "COD_AREA", "NOM_AREA", Company, k.Area).left(60),
+                          VarIsNull(k.Account) ? Null() : Variant(TrimmedText(k.Account)), salary});
         for (const TConceptLine& line : lines) {
             const bool earning = line.Kind == u"I"_s;
             FConceptos.AppendRow(rsUnmodified,
@@ -268,21 +423,18 @@ private:
     TDataPacket FDatos = EmployeesLayout();
     TDataPacket FConceptos = ConceptsLayout();
     QHash<QString, QString> FNames;
+    QHash<TContractKey, TContract> FContracts;  // of the batch
+    QHash<TContractKey, std::vector<TConceptLine>> FLines;  // of the batch, in the slip's order
+    TProgress FProgress;
+    QElapsedTimer FSinceWrite;
+    std::vector<TLogLine> FPending;
     int FErrors = 0;
 };
 
 }  // namespace
 
 void LogSessionError(TSqlConnection& Db, const TServerSession& Session, const QString& Code, const QString& Message) {
-    const Variant now = NowStamp();
-    Db.Exec(u"INSERT INTO GN_DLOGE (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, RMT_LOGP, COD_USUA, COD_PROG, FEC_PROC, "
-            "RMT_THRD, TXT_ERRO) VALUES (:USUA, :HORA, 'A', :EMPR, :SESI, :USUA, :PROG, :HORA, 0, :TEXTO)"_s,
-            {{u"USUA"_s, Session.User},
-             {u"HORA"_s, now},
-             {u"EMPR"_s, Session.Company},
-             {u"SESI"_s, Session.SessionID},
-             {u"PROG"_s, Session.Program},
-             {u"TEXTO"_s, (u"<b>"_s + Code + u":</b>  "_s + Message).left(LogLineLength)}});
+    InsertLogLine(Db, Session, Code, Message, NowStamp());
 }
 
 int RunPayslips(TSqlConnection& Db, const TSessionPolicy& Policy, const TRemoteArray& In, Variant& Out, Variant& Msg) {

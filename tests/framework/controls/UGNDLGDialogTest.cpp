@@ -418,3 +418,14 @@ TEST_F(QbeDialog, DoubleClickOnADateRowTypePicksADate) {
     });
     EXPECT_EQ(Dialogs->Calls().size(), 3);
 }
+
+// The saved queries' list shows a picture per item, and the logo has one.
+TEST_F(QbeDialog, SavedQueriesAndLogoHavePictures) {
+    Dialogo.reset(CreateForm<TVQBE>(nullptr));
+    ASSERT_EQ(Dialogo->ImageList1->Count(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(Dialogo->ImageList1->Icon(i).isNull()) << i;
+    auto* logo = qobject_cast<TImage*>(Dialogo->FindComponent(u"ImgLogo"_s));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->Picture()->Width(), 32);
+}

@@ -3,6 +3,7 @@
 #include "framework/data/USClientDataSet.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/sql/ADQuery.h"
 #include "platform/vcl/Grids.h"
 #include "tests/support/AppServerFixture.h"
 #include "tests/support/EngineTest.h"
@@ -90,9 +91,10 @@ protected:
 TEST_P(QbeButton, JoinedQueryOffersItsSelectItemsAndAppliesTheAnswerUnderTheCompany) {
     Preparar(Empleados, 1, u"1"_s);
     FBoton->Vquery(u" And  1=0"_s);
+    // The base SQL keeps its lines; the company and the dialog's text follow its last one.
     const std::string base =
-        "SELECT A.COD_EMPR, A.COD_EMPL, B.NOM_EMPL, B.APE_EMPL APELLIDO, A.NRO_CONT, A.ACT_ESTA "
-        "FROM   NM_CONTR A,BI_EMPLE B WHERE  A.COD_EMPR = B.COD_EMPR AND A.COD_EMPL = B.COD_EMPL"
+        "SELECT A.COD_EMPR, A.COD_EMPL, B.NOM_EMPL, B.APE_EMPL APELLIDO, A.NRO_CONT, A.ACT_ESTA\r\n"
+        "FROM   NM_CONTR A,BI_EMPLE B\r\nWHERE  A.COD_EMPR = B.COD_EMPR AND A.COD_EMPL = B.COD_EMPL"
         " AND A.COD_EMPR = 1";
     EXPECT_EQ(Texto(), base + " And  1=0");
     ASSERT_TRUE(FCds->Active());
@@ -165,7 +167,8 @@ TEST_P(QbeButton, DatabaseErrorReportsTheFailingTextAndLeavesTheDatasetClosed) {
         mensaje = E.Message();
     }
     const QString texto = u"SELECT * FROM BI_EMPLE WHERE COD_EMPR = 1 AND NO_EXISTE = 1"_s;
-    EXPECT_TRUE(mensaje.endsWith(u"\rCriterio de Busqueda :\r"_s + texto)) << mensaje.toStdString();
+    // The command text as it stands, with its line ending.
+    EXPECT_TRUE(mensaje.endsWith(u"\rCriterio de Busqueda :\r"_s + texto + u"\r\n"_s)) << mensaje.toStdString();
     EXPECT_GT(mensaje.indexOf(u"\rCriterio"_s), 0) << "the server's message comes first";
     EXPECT_EQ(FBoton->MensajeError(), mensaje);
     EXPECT_FALSE(FCds->Active());
@@ -271,3 +274,51 @@ TEST(QbeButtonFields, NoBaseSqlRunsNoQuery) {
     EXPECT_FALSE(cds.Active());
     EXPECT_EQ(cds.CommandText(), QString());
 }
+
+namespace {
+
+// A form's published handler, as a resource binds it by name.
+class TReceptor : public QObject {
+    Q_OBJECT
+
+public:
+    int Veces = 0;
+    bool Cerrado = false;
+    vcl::TDataSet* Datos = nullptr;
+
+public slots:
+    void PrepararParametros() {
+        ++Veces;
+        Cerrado = !Datos->Active();
+    }
+};
+
+}  // namespace
+
+TEST(QbeButtonFields, OtherDatasetsAreReopenedAroundTheBoundSetupHandler) {
+    TADConnection db(nullptr);
+    db.SetDriverName(u"SQLite"_s);
+    db.Params()->SetValue(u"Database"_s, u":memory:"_s);
+    TADQuery query(nullptr);
+    query.SetConnection(&db);
+    query.SQL()->SetText(u"SELECT 1 AS UNO"_s);
+    query.Open();
+
+    TVSDBQbe boton(nullptr);
+    EXPECT_FALSE(boton.PermiteFiltro()) << "no extra filters unless the resource asks for them";
+    TReceptor receptor;
+    receptor.Datos = &query;
+    TEventBase* evento = boton.FindEvent(u"OnSetupParametros"_s);
+    ASSERT_NE(evento, nullptr);
+    evento->BindMethod(&receptor, "PrepararParametros");
+    boton.SetDataSet(&query);
+    boton.Inicializar(false);
+    boton.FCodEmpr = u"1"_s;
+    boton.Vquery(u" And  1=0"_s);
+    EXPECT_EQ(receptor.Veces, 1);
+    EXPECT_TRUE(receptor.Cerrado) << "the handler runs while the dataset is closed";
+    EXPECT_TRUE(query.Active());
+    EXPECT_EQ(query.SQL()->Text(), u"SELECT 1 AS UNO\r\n"_s) << "only client datasets are rewritten";
+}
+
+#include "VDBQBETest.moc"

@@ -7,6 +7,7 @@
 #include "tests/support/AppServerFixture.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace vcl;
@@ -158,6 +159,24 @@ TEST_P(EstTimerRemote, PollShowsTheSessionRowAndStartsTheTimer) {
     EXPECT_EQ(Bar.MaxValue(), 120);
     EstadoProceso()->FinalizarEstado();
     EXPECT_FALSE(EstadoProceso()->FTimer->Enabled());
+}
+
+TEST_P(EstTimerRemote, APollInsideAPollIsRefusedAndAReleaseWaitsForItsEnd) {
+    Start(100, false);
+    AddRow("A", 30, 100);
+    // The poll paints its gauge and lets the message queue run: a press of the refresh and a
+    // release of the poller arrive in there.
+    bool anidado = false;
+    QTimer::singleShot(0, [&] {
+        anidado = true;
+        Poll();
+        LiberarEstado();
+    });
+    Poll();
+    ASSERT_TRUE(anidado);
+    EXPECT_EQ(Pauses, (std::vector<int>{666, 666})) << "one poll only";
+    EXPECT_EQ(Count.Caption(), u"30 de 100"_s);
+    EXPECT_EQ(EstadoProceso(), nullptr);
 }
 
 TEST_P(EstTimerRemote, RowsOfOtherSessionsAreNotShownButThePollStillSleeps) {

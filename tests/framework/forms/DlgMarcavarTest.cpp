@@ -116,18 +116,18 @@ TEST_P(VariablesProceso, QuoteInACodeIsDoubled) {
     EXPECT_EQ(mostrado.Filas, QStringList({u"O'BRIEN=7"_s}));
 }
 
+// The menu item as the clerk picks it: the failing query's error leaves the dialog unshown and
+// reaches the form's error display.
 TEST_P(VariablesProceso, FailingQueryGoesToTheFormsErrorDisplay) {
     const qsizetype antes = FDialogs->Calls().size();
-    std::unique_ptr<TDlgMarcavar> dialog(new TDlgMarcavar(FForm.get(), nullptr, gLstVarProceso.get()));
-    dialog->AfterConstruction();
-    dialog->ShowModal();
-    // The error display first, then the dialog itself, shown empty.
-    ASSERT_EQ(FDialogs->Calls().size(), antes + 2) << Mensajes();
-    EXPECT_EQ(FDialogs->Calls()[antes].Text, u"Error (Base de datos) EDatabaseError\r\rQryTemporal: Remote server is not assigned"_s)
-        << Mensajes();
-    EXPECT_EQ(FDialogs->Calls()[antes + 1].Kind, TDialogCall::dkShowModal);
-    EXPECT_EQ(FDialogs->Calls()[antes + 1].Caption, u"Marcavar asociados al proceso"_s);
-    EXPECT_FALSE(dialog->QryGnMarcv->Active());
+    const int componentes = FForm->ComponentCount();
+    Insertar(u"DROP TABLE GN_MARCV"_s);
+    FForm->MnuIGnMarcv->Action()->trigger();
+    ASSERT_EQ(FDialogs->Calls().size(), antes + 1) << Mensajes();
+    EXPECT_NE(FDialogs->Calls().back().Kind, TDialogCall::dkShowModal);
+    EXPECT_TRUE(FDialogs->Calls().back().Text.startsWith(u"Error ("_s)) << Mensajes();
+    EXPECT_TRUE(FDialogs->Calls().back().Text.contains(u"GN_MARCV"_s)) << Mensajes();
+    EXPECT_EQ(FForm->ComponentCount(), componentes);  // the dialog was freed
 }
 
 }  // namespace

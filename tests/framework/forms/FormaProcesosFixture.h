@@ -50,7 +50,15 @@ protected:
         gStDatoLogin0 = ConSesion ? IssuedToken(User) : QString();
     }
 
-    void Start() { FForm.reset(vcl::CreateForm<TFrmFormaProcesos>(nullptr)); }
+    // As the module's load does: an error of the start-up is shown while the form is still there.
+    void Start() {
+        FForm.reset(new TFrmFormaProcesos(nullptr));
+        try {
+            FForm->AfterConstruction();
+        } catch (...) {
+            vcl::Application->HandleException(FForm.get());
+        }
+    }
 
     std::string Mensajes() const {
         QStringList texts;

@@ -142,10 +142,11 @@ TEST_P(ControlesProceso, PresetConditionOpensTheFirstSelection) {
         ASSERT_EQ(Mensajes(), "") << marco;
         auto* d = qobject_cast<TClientDataSet*>(FForma->VSDBQbe1->DataSet());
         ASSERT_NE(d, nullptr);
+        // The rewrite trims the base's last line end before the company and the condition.
         EXPECT_EQ(d->CommandText().toStdString(),
-                  (marco ? base + u" WHERE COD_EMPR = 1 AND COD_EMPL IS NOT NULL\r\n"_s : base).toStdString());
+                  (marco ? u"SELECT COD_EMPL FROM NM_CONTR WHERE COD_EMPR = 1 AND COD_EMPL IS NOT NULL\r\n"_s : base).toStdString());
         EXPECT_EQ(d->Active(), marco) << marco;
-        EXPECT_EQ(gBoFiltroPendiente, !marco) << marco;
+        EXPECT_FALSE(gBoFiltroPendiente) << marco << ": cleared even where it cannot apply";
         FForma.reset();
     }
 }

@@ -207,7 +207,7 @@ TEST_P(GnProceServicios, PermissionDenied) {
         gStCodiUsua = QString::fromUtf8(c.user);
         gStEmprTipoPerm = QString::fromUtf8(c.perm);
         const qsizetype before = FDialogs->Calls().size();
-        FForm->PgnVerificarPermisos();
+        EXPECT_THROW(FForm->PgnVerificarPermisos(), EAbort) << c.what;  // the start-up ends there
         ASSERT_EQ(FDialogs->Calls().size(), before + 1) << c.what;
         EXPECT_EQ(FDialogs->Calls().back().Text, u"El Usuario No Tiene Permiso Para Acceder Al Programa"_s) << c.what;
         EXPECT_TRUE(Application->Terminated()) << c.what;

@@ -237,10 +237,13 @@ TEST(FrmCliAncestro, SetPageControlTab) {
         int expectedActive;
         QList<bool> expectedTabs;
     } cases[] = {
-        {"hide the others, keep the active page", -1, true, true, 1, {false, true, false}},
-        {"index past the pages keeps the active page", 3, false, false, 1, {true, false, true}},
+        // Hiding the active page's tab hands the page control to the tab that takes its place;
+        // the last page keeps it when no tab is left.
+        {"hide every tab, show the last page's", -1, true, true, 2, {false, false, true}},
+        {"index past the pages, hide the active tab", 3, false, false, 2, {true, false, true}},
         {"choose a page", 2, true, true, 2, {false, false, true}},
-        {"choose a page, hide its tab", 0, false, false, 0, {false, true, true}},
+        {"choose a page, hide its tab", 0, false, false, 1, {false, true, true}},
+        {"every tab hidden, the chosen page alone", 1, false, true, 1, {false, false, false}},
     };
     for (const auto& c : cases) {
         const auto form = NewForm();

@@ -78,25 +78,28 @@ TEST_P(FormaProcesos, Refusals) {
         const char* perm;
         bool session;
         const char* message;
+        bool shown;  // the form stays on screen after the start-up
     } cases[] = {
-        {"no type letter", "NOMINA", "1XSSNN", true, "Tipo de Usuario Inválido."},
+        {"no type letter", "NOMINA", "1XSSNN", true, "Tipo de Usuario Inválido.", false},
                 // errors after the login go through the error display
         {"login result 1", "NADIE", "1CSSNNNNNNN", false,
-         "Error (Excepción) Exception\r\rError al iniciar sesión: El usuario \"NADIE\" no existe."},
+         "Error (Excepción) Exception\r\rError al iniciar sesión: El usuario \"NADIE\" no existe.", false},
         {"result 2 without a launch text", "NOMINA", "1CSSNNNNNNN", false,
          "Error (Excepción) Exception\r\rNo ha ejecutado el programa a través del Menú VELKOR ZUZ o el tiempo de "
-         "sesión ha sido superado."},
+         "sesión ha sido superado.", false},
         {"blocked", "BLOQUEO", "1CSSNNNNNNN", true,
-         "VelkoR\rEl usuario \"BLOQUEO\" está bloqueado. Verifique Permisos de Usuarios y Empresas."},
+         "VelkoR\rEl usuario \"BLOQUEO\" está bloqueado. Verifique Permisos de Usuarios y Empresas.", false},
         {"no companies", "SINEMPR", "0CSSNNNNNNN", true,
-         "El Usuario \"SINEMPR\" no tiene permisos para la(s) empresa(s) del sistema."},
+         "El Usuario \"SINEMPR\" no tiene permisos para la(s) empresa(s) del sistema.", true},
     };
     for (const auto& c : cases) {
         Usuario(QString::fromUtf8(c.user), QString::fromUtf8(c.perm), c.session && *c.user);
         const qsizetype before = FDialogs->Calls().size();
         Start();
-        ASSERT_GT(FDialogs->Calls().size(), before) << c.what;
+        ASSERT_EQ(FDialogs->Calls().size(), before + 1) << c.what << ": " << Mensajes();  // shown once
         EXPECT_EQ(FDialogs->Calls().back().Text.toStdString(), c.message) << c.what;
+        EXPECT_EQ(FForm->Visible(), c.shown) << c.what;
+        EXPECT_EQ(FForm->Widget()->isVisible(), c.shown) << c.what;
         FForm.reset();
         Application->OnException.Clear();
     }

@@ -1,13 +1,19 @@
 // The module library as the host uses it: loaded with dlopen, called through its C entry points.
 #include "framework/data/UEstProc.h"
 #include "framework/forms/UGnProce.h"
+#include "modules/payslip/UNmVolan.h"
 #include "platform/rtl/WideStrings.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "suite/host/HostSettings.h"
+#include "suite/host/HostWindow.h"
 #include "suite/libs/VMaParams/VMaParams.h"
 #include "tests/support/AppServerFixture.h"
 #include "tests/support/ModuleMainForm.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -85,30 +91,36 @@ protected:
         ASSERT_NE(Library(), nullptr) << dlerror();
         AppServer::SetUp();
         if (IsSkipped()) return;
-        FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + u"/config"_s).toUtf8());
+        UseHostSettings();
         SetParams(u"");
-        FToken = MenuToken(FConnection, u"NOMINA"_s);
     }
     void TearDown() override { Unload(); }
 
-    TSesion Sesion() const {
-        return {u"ignorado"_s, u"DCOM"_s, FToken, u"localhost"_s, u"NOMINA"_s, u"dato2"_s, u"1CSSNNNNNNN"_s, {},
+    // Each start-up takes its menu token.
+    TSesion Sesion() {
+        return {u"ignorado"_s, u"DCOM"_s, MenuToken(FConnection, u"NOMINA"_s), u"localhost"_s, u"NOMINA"_s, u"dato2"_s, u"1CSSNNNNNNN"_s, {},
                 u"2.3.1;15/03/2026"_s};
     }
 
+    std::string Mensajes() const {
+        QStringList texts;
+        for (const TDialogCall& c : Dialogs->Calls())
+            texts << c.Text;
+        return texts.join(u" | "_s).toStdString();
+    }
+
     TScriptedDialogsScope Dialogs;
-    std::optional<ScopedEnv> FConfig;
-    QString FToken;
 };
 
 }  // namespace
 
 TEST_P(ModuleBoundary, LoadStoresTheHandOverAndCreatesTheModuleInOrder) {
-    const std::intptr_t handle = LoadW(Sesion());
+    const TSesion sesion = Sesion();
+    const std::intptr_t handle = LoadW(sesion);
     ASSERT_NE(handle, 0);
     const std::pair<const QString*, QString> stored[] = {
         {&gStTipoConexion, u"DCOM"_s},
-        {&gStDatoLogin0, FToken},
+        {&gStDatoLogin0, sesion[2]},
         {&gStServidor, u"localhost"_s},
         {&gStUsuarioHost, u"NOMINA"_s},
         {&gStDatoLogin2Host, u"dato2"_s},
@@ -150,6 +162,25 @@ TEST_P(ModuleBoundary, UnloadFreesInItsOrderAndASecondUnloadDoesNothing) {
     EXPECT_EQ(Owned().size(), 5);
 }
 
+// A start-up that fails in the form's OnShow (here: the menu token was taken by an earlier load)
+// is shown once; the load answers no window and leaves nothing of the module behind.
+TEST_P(ModuleBoundary, FailedStartUpShowsOnceAndLeavesNothing) {
+    const TSesion sesion = Sesion();
+    ASSERT_NE(LoadW(sesion), 0);
+    Unload();
+    const int forms = Screen->FormCount();
+    EXPECT_EQ(LoadW(sesion), 0);
+    ASSERT_EQ(Dialogs->Calls().size(), 1);
+    EXPECT_EQ(Dialogs->Calls()[0].Text,
+              u"Error (Excepción) Exception\r\rNo ha ejecutado el programa a través del Menú VELKOR ZUZ o el tiempo "
+              "de sesión ha sido superado."_s);
+    EXPECT_TRUE(Owned().isEmpty());
+    EXPECT_EQ(ModuleMainForm(), nullptr);
+    EXPECT_EQ(Screen->FormCount(), forms);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
+}
+
 TEST_P(ModuleBoundary, UnloadFreesTheProgressPoller) {
     ASSERT_NE(LoadW(Sesion()), 0);
     InicializarEstado(nullptr, 10, nullptr, nullptr, nullptr, nullptr, true);
@@ -161,10 +192,10 @@ TEST_P(ModuleBoundary, UnloadFreesTheProgressPoller) {
 TEST_P(ModuleBoundary, ASecondLoadReplacesTheFirstSet) {
     ASSERT_NE(LoadW(Sesion()), 0);
     TSesion otra = Sesion();
-    otra[3] = u"servidor2"_s;
-    ASSERT_NE(LoadW(otra), 0);
+    otra[8] = u"2.4.0;01/04/2026"_s;
+    ASSERT_NE(LoadW(otra), 0) << Mensajes();
     EXPECT_EQ(Owned().size(), 5);
-    EXPECT_EQ(gStServidor, u"servidor2"_s);
+    EXPECT_EQ(gStVersionCliente, u"2.4.0"_s);
 }
 
 TEST_P(ModuleBoundary, NinthParameterSplitsIntoVersionAndDate) {
@@ -207,12 +238,12 @@ TEST_P(ModuleBoundary, PresetFilterKeepsItsFirstAndCondition) {
     for (const auto& c : cases) {
         TSesion p = Sesion();
         p[7] = QString::fromUtf16(c.filtro);
-        ASSERT_NE(LoadW(p), 0);
+        LoadW(p);  // the hand-over is stored before the start-up, whatever the start-up answers
         EXPECT_EQ(gStFiltroInicial, QString::fromUtf16(c.guardado)) << p[7].toStdString();
     }
     TSesion p = Sesion();
     p[7] = uR"(uno "AND A.X = 1" dos)"_s;
-    ASSERT_NE(LoadW(p), 0);
+    LoadW(p);
     ASSERT_TRUE(gLstFiltro);
     EXPECT_EQ(gLstFiltro->Count(), 2);  // the condition was taken out of the tokens
     EXPECT_EQ(gLstFiltro->Get(0), u"uno"_s);
@@ -306,3 +337,37 @@ TEST_P(ModuleBoundary, ABadSizeTextIsShownAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ModuleBoundary, ::testing::Values("SQLite"));
+
+TEST_P(ModuleBoundary, ClosingTheHostDuringARunWaitsForItsWorkerAndItsCleanUp) {
+    THostWindow host(THostSettings::Read({u"velkor-host"_s, u"--module"_s, QStringLiteral(VELKOR_MODULE)}));
+    host.show();
+    ASSERT_TRUE(host.LoadModule());
+    auto* form = qobject_cast<TFrmNmRDesp*>(ModuleMainForm());
+    ASSERT_NE(form, nullptr);
+    const auto pulsar = [](const TControl* C) {
+        QTest::mouseClick(C->Widget(), Qt::LeftButton, {}, C->Widget()->rect().center());
+    };
+    form->RdGrpTablas->SetItemIndex(0);
+    pulsar(form->BtnDatos);
+    ASSERT_TRUE(form->BitBtnAcepta->Enabled());
+
+    // Once the information message is answered the clerk closes the host.
+    bool cerrado = false;
+    Dialogs->Answer([&](const TDialogCall&) {
+        QTimer::singleShot(0, [&] {
+            host.close();
+            cerrado = true;
+        });
+        return int(mrOk);
+    });
+    pulsar(form->BitBtnAcepta);
+    ASSERT_TRUE(cerrado);
+    EXPECT_FALSE(host.isVisible());
+    EXPECT_EQ(ModuleMainForm(), nullptr);
+    EXPECT_EQ(host.ModuleForm(), nullptr);
+    EXPECT_EQ(EstadoProceso(), nullptr);
+    EXPECT_EQ(FSql->Query(u"SELECT COUNT(*) FROM GN_RGPRO WHERE RMT_IPRO = :S"_s, {{u"S"_s, gInSessionID}})
+                  .Rows[0][0].AsInteger(), 0)
+        << "the run's clean-up ran";
+    ASSERT_EQ(Dialogs->Calls().size(), 1);  // neither the closing message nor the report
+}

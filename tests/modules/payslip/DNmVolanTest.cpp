@@ -70,7 +70,7 @@ TEST_P(PayslipModule, MainFormServesWhenNoFormIsGiven) {
     DtmGnLibre = libre.get();
     const std::unique_ptr<TDtmNmRDesp> dtm(CreateForm<TDtmNmRDesp>(nullptr));
     DtmNmRDesp = dtm.get();
-    gStDatoLogin0 = MenuToken(FConnection, u"NOMINA"_s);  // a start-up of its own
+    gStDatoLogin0 = MenuToken(FConnection, gStUsuarioHost);  // the fixture's form took the first one
     std::unique_ptr<TFrmNmRDesp> main(CreateForm<TFrmNmRDesp>(nullptr));
     FrmNmRDesp = main.get();
     qobject_cast<TCheckBox*>(main->FindComponent(u"chkSinCorreo"_s))->SetChecked(true);

@@ -7,6 +7,7 @@
 #include "modules/payslip/UNmMsjInst.h"
 #include "modules/payslip/UNmVolan.h"
 #include "tests/framework/forms/FormaProcesosFixture.h"
+#include "tests/modules/payslip/Clerk.h"
 
 #include <functional>
 #include <utility>
@@ -27,6 +28,15 @@ protected:
     void SetUp() override {
         FormaProcesos::SetUp();
         if (IsSkipped()) return;
+        Crear();
+    }
+
+    void TearDown() override {
+        Liberar();
+        FormaProcesos::TearDown();
+    }
+
+    void Crear() {
         CreateForm(DtmGnLibre);
         CreateForm(DtmNmRDesp);
         CreateForm(FrmNmRDesp);
@@ -36,13 +46,20 @@ protected:
         ASSERT_EQ(Application->Tag(), 1) << Mensajes();
     }
 
-    void TearDown() override {
-        Liberar(FrmMoneda);
-        Liberar(FrmNmMsjInst);
-        Liberar(FrmNmRDesp);
-        Liberar(DtmNmRDesp);
-        Liberar(DtmGnLibre);
-        FormaProcesos::TearDown();
+    void Liberar() {
+        payslip_test::Liberar(FrmMoneda);
+        payslip_test::Liberar(FrmNmMsjInst);
+        payslip_test::Liberar(FrmNmRDesp);
+        payslip_test::Liberar(DtmNmRDesp);
+        payslip_test::Liberar(DtmGnLibre);
+        F = nullptr;
+    }
+
+    // The module started again for the host's user and permission text.
+    void Recrear(const QString& Usuario, const QString& Permisos) {
+        Liberar();
+        FormaProcesos::Usuario(Usuario, Permisos);
+        Crear();
     }
 
     // The message of what the call raised; empty when it raised nothing.
@@ -56,6 +73,14 @@ protected:
     }
 
     QString Datos() const { return Falla([this] { F->BtnDatos->Click(); }); }
+
+    // The form on screen, as the host shows it.
+    void Mostrar() const {
+        F->Widget()->show();
+        QCoreApplication::processEvents();
+    }
+
+    bool Seleccionar(const QList<TPaso>& Pasos) { return payslip_test::Seleccionar(*FDialogs, F->VSDBQbe1, Pasos); }
 
     QList<TCheckBox*> TiposNomina() const {
         return {F->ChkBoxnom_norm, F->ChkBoxnom_extr, F->ChkBoxnom_adic, F->ChkBoxnom_cesa,

@@ -4,6 +4,7 @@
 #include "modules/payslip/DNmVolan.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/framework/forms/FormaProcesosFixture.h"
+#include "tests/modules/payslip/Clerk.h"
 
 class PayslipModule : public FormaProcesos {
 protected:
@@ -39,10 +40,20 @@ protected:
         FForm->cmbEmpresa->OnChange(FForm->cmbEmpresa);
     }
 
-    // The employee query opened as the selection does: the company joined with AND.
+    // The employee query opened by the process form's selection button, accepted as it comes.
     void OpenSelection() {
-        FDtm->QryNmContr->SQL()->Add(QStringLiteral(" AND A.COD_EMPR = %1").arg(vcl::Application->Tag()));
-        FDtm->QryNmContr->Open();
+        TVSDBQbe* boton = FForm->VSDBQbe1;
+        boton->SetDataSet(FDtm->QryNmContr);
+        boton->SetTag(1);
+        boton->Inicializar(false);
+        FForm->PrepararSeleccion();
+        FForm->Widget()->show();
+        const qsizetype antes = FDialogs->Calls().size();
+        ASSERT_TRUE(payslip_test::Seleccionar(*FDialogs, boton, {payslip_test::Boton(&TVQBE::SpdBttnAceptar)}));
+        // Besides the dialog, only its question whether every row is wanted; the first answer says yes.
+        ASSERT_EQ(FDialogs->Calls().size(), antes + 2) << Mensajes();
+        ASSERT_EQ(FDialogs->Calls().last().Text, QStringLiteral("Consulta Todos los Registros ?"));
+        ASSERT_TRUE(FDtm->QryNmContr->Active());
     }
 
     // The run on the server with the selection's text; answers Procesar's result code.

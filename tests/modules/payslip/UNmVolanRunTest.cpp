@@ -4,47 +4,73 @@
 #include "tests/modules/payslip/MainFormFixture.h"
 #include "tests/platform/report/ReportTestSupport.h"
 
+#include "modules/payslip/CNmVolan.h"
+
 #include <QTemporaryDir>
+
+#include <initializer_list>
+#include <set>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
+using namespace payslip_test;
 
 namespace {
 
+const QString Ocupado = u"Hay una liquidación en curso: espere a que termine."_s;
+
 class PayslipRun : public payslip_test::MainForm {
 protected:
-    // "Datos" for March, then the selection opened for the company, as the clerk leaves them.
-    void Preparar() {
+    // "Datos" for March, as the clerk leaves the parameters.
+    void Datos() {
+        Mostrar();
         F->EdtFecInic->SetText(u"01/03/2026"_s);
         F->EdtFecTerm->SetText(u"31/03/2026"_s);
         F->RdGrpTablas->SetItemIndex(0);
         F->RdGrpOrden->SetItemIndex(1);
-        ASSERT_EQ(Datos(), u""_s);
-        DtmNmRDesp->QryNmContr->SQL()->Add(u" AND A.COD_EMPR = 1"_s);
-        DtmNmRDesp->QryNmContr->Open();
+        Pulsar(F->BtnDatos);
+        ASSERT_EQ(Mensajes(), "");
+    }
+
+    // "Datos", then the clerk's selection in the dialog: names holding an A, ordered by name.
+    void Preparar() {
+        Datos();
+        ASSERT_TRUE(Seleccionar({Escribir(u"Nombres"_s, u"%A%"_s), Ordenar(u"Nombres"_s), Boton(&TVQBE::SpdBttnAceptar)}));
+        ASSERT_EQ(Mensajes(), "");
         ASSERT_GT(DtmNmRDesp->QryNmContr->RecordCount(), 0);
     }
 
-    // Presses "Aceptar", and "Actualizar" while the run lasts; the preview, when shown, is
-    // exported to FPdf. Correo: the e-mail message dialog comes first and is confirmed.
-    QString Aceptar(bool Correo = false) {
-        if (Correo)
+    // Presses "Aceptar" and answers what the run shows: FDuranteCorrida runs at the information
+    // message; the e-mail message dialog is confirmed; the preview, when shown, is exported to
+    // FPdf. Answers the text of the last message shown.
+    QString Aceptar() {
+        for (int i = 0; i < 12; ++i)
             FDialogs->Answer([this](const TDialogCall& Call) {
-                FCorreo = Call.Subject != nullptr ? QString::fromLatin1(Call.Subject->metaObject()->className()) : u""_s;
+                if (Call.Kind == TDialogCall::dkShowModal) {
+                    const QString clase = QString::fromLatin1(Call.Subject->metaObject()->className());
+                    if (clase == u"TFrmMensaje"_s) FCorreo = clase;
+                    else DtmNmRDesp->frxPDFExport1->Export(DtmNmRDesp->frxDesprendible->PreparedPages(), FPdf);
+                } else if (Call.Text.startsWith(u"Podrá consultar"_s)) {
+                    Pulsar(F->btnActualizar);
+                    FPoller = EstadoProceso()->FTimer;
+                    FPolling = FPoller && FPoller->Enabled();
+                    if (FDuranteCorrida) FDuranteCorrida();
+                }
                 return int(mrOk);
             });
-        FDialogs->Answer([this](const TDialogCall&) {
-            F->btnActualizar->Click();
-            FPoller = EstadoProceso()->FTimer;
-            FPolling = FPoller && FPoller->Enabled();
-            return int(mrOk);
-        });
-        FDialogs->Answer(int(mrOk));
-        FDialogs->Answer([this](const TDialogCall&) {
-            DtmNmRDesp->frxPDFExport1->Export(DtmNmRDesp->frxDesprendible->PreparedPages(), FPdf);
-            return int(mrOk);
-        });
-        return Falla([this] { F->BitBtnAcepta->Click(); });
+        FInicio = FDialogs->Calls().size();
+        Pulsar(F->BitBtnAcepta);
+        return Mensajes_().isEmpty() ? QString() : Mensajes_().last().Text;
+    }
+
+    // What "Aceptar" showed.
+    QList<TDialogCall> Llamadas() const { return FDialogs->Calls().mid(FInicio); }
+
+    QList<TDialogCall> Mensajes_() const {
+        QList<TDialogCall> mensajes;
+        for (const TDialogCall& c : FDialogs->Calls())
+            if (c.Kind == TDialogCall::dkMessage) mensajes.append(c);
+        return mensajes;
     }
 
     int Registros() {
@@ -53,6 +79,27 @@ protected:
             .AsInteger();
     }
 
+    // The employees and contracts of the last run.
+    std::set<std::pair<qint64, QString>> Corridos() const {
+        std::set<std::pair<qint64, QString>> filas;
+        TDataSet& t = *DtmNmRDesp->TblDatos;
+        for (t.First(); !t.Eof(); t.Next())
+            filas.insert({t.FieldByName(u"COD_EMPL"_s)->AsLargeInt(), t.FieldByName(u"NRO_CONT"_s)->AsString().trimmed()});
+        return filas;
+    }
+
+    // The contracts of company 1 that the form's payment forms and address rule select, and Condicion.
+    std::set<std::pair<qint64, QString>> Contratos(const QString& Condicion) {
+        std::set<std::pair<qint64, QString>> filas;
+        for (const auto& r : FSql->Query(u"SELECT A.COD_EMPL, A.NRO_CONT FROM NM_CONTR A JOIN BI_EMPLE B ON B.COD_EMPR = "
+                                         "A.COD_EMPR AND B.COD_EMPL = A.COD_EMPL WHERE A.COD_EMPR = 1 AND "
+                                         "A.FOR_PAGO IN ('G') AND B.BOX_MAIL LIKE '%@%'"_s + Condicion).Rows)
+            filas.insert({r[0].AsInt64(), r[1].AsString().trimmed()});
+        return filas;
+    }
+
+    std::function<void()> FDuranteCorrida;
+    qsizetype FInicio = 0;
     QString FCorreo;  // the class of the form shown for the e-mail message
     QPointer<TTimer> FPoller;
     bool FPolling = false;
@@ -63,24 +110,26 @@ protected:
 TEST_P(PayslipRun, RunLoadsTheResultsAndShowsTheSlips) {
     Preparar();
     const int seleccion = DtmNmRDesp->QryNmContr->RecordCount();
-    ASSERT_EQ(Aceptar(), u""_s) << Mensajes();
-
-    ASSERT_EQ(FDialogs->Calls().size(), 3) << Mensajes();
-    EXPECT_EQ(FDialogs->Calls()[0].Text,
+    Aceptar();
+    ASSERT_EQ(Llamadas().size(), 3) << Mensajes();
+    EXPECT_EQ(Llamadas()[0].Text,
               u"Podrá consultar el estado del proceso en la pestaña \"Estadísticas del Proceso\".\r"
               "Una vez terminado el proceso se indicará la finalización del mismo."_s);
-    const TDialogCall& cierre = FDialogs->Calls()[1];
+    const TDialogCall cierre = Llamadas()[1];
     EXPECT_TRUE(cierre.Text.startsWith(u"Tiempo Total de Liquidación: "_s)) << cierre.Text.toStdString();
     EXPECT_TRUE(cierre.Text.endsWith(u" de %1\rProceso Terminado Exitosamente."_s.arg(seleccion)))
         << cierre.Text.toStdString();
     EXPECT_EQ(cierre.Caption, F->NotasVelkor->TituloForma());
-    EXPECT_EQ(FDialogs->Calls()[2].Kind, TDialogCall::dkShowModal);
+    EXPECT_EQ(Llamadas()[2].Kind, TDialogCall::dkShowModal);
     EXPECT_FALSE(F->btnErrores->Enabled());
     EXPECT_FALSE(F->TbsProgreso->TabVisible());
 
-    // The ordering line replaced the selection's, and the results are the run's.
-    EXPECT_EQ(DtmNmRDesp->QryNmContr->SQL()->ToStringList().last(), u"ORDER BY B.APE_EMPL, B.NOM_EMPL"_s);
-    ASSERT_GT(DtmNmRDesp->TblDatos->RecordCount(), 0);
+    // The run's ordering replaced the dialog's on its line; the clerk's condition and the
+    // company stayed, so the slips are those of the selected contracts.
+    EXPECT_EQ(DtmNmRDesp->QryNmContr->SQL()->ToStringList().last().toStdString(),
+              "    B.BOX_MAIL LIKE '%@%' AND A.COD_EMPR = 1 and (UPPER(B.NOM_EMPL) like UPPER('%A%'))"
+              " ORDER BY B.APE_EMPL, B.NOM_EMPL");
+    EXPECT_EQ(Corridos(), Contratos(u" AND UPPER(B.NOM_EMPL) LIKE '%A%'"_s));
     EXPECT_GT(DtmNmRDesp->TblConceptos->RecordCount(), 0);
     DtmNmRDesp->TblDatos->First();
     const QString primero = DtmNmRDesp->TblDatos->FieldByName(u"NOM_EMPL"_s)->AsString();
@@ -95,14 +144,32 @@ TEST_P(PayslipRun, RunLoadsTheResultsAndShowsTheSlips) {
     EXPECT_EQ(Registros(), 0);
 }
 
+TEST_P(PayslipRun, AceptarRightAfterDatosRunsTheCurrentCompanyOnly) {
+    Datos();
+    Aceptar();
+    ASSERT_EQ(Llamadas().size(), 3) << Mensajes();
+    EXPECT_TRUE(Mensajes_().last().Text.endsWith(u"Proceso Terminado Exitosamente."_s)) << Mensajes();
+    EXPECT_EQ(Corridos(), Contratos({}));
+    for (DtmNmRDesp->TblDatos->First(); !DtmNmRDesp->TblDatos->Eof(); DtmNmRDesp->TblDatos->Next())
+        EXPECT_EQ(DtmNmRDesp->TblDatos->FieldByName(u"COD_EMPR"_s)->AsInteger(), 1);
+}
+
+TEST_P(PayslipRun, EmptySelectionShowsTheServersMessage) {
+    Datos();
+    ASSERT_TRUE(Seleccionar({Escribir(u"Nombres"_s, u"NADIE%"_s), Boton(&TVQBE::SpdBttnAceptar)}));
+    ASSERT_EQ(DtmNmRDesp->QryNmContr->RecordCount(), 0);
+    EXPECT_TRUE(Aceptar().endsWith(u"Error en la ejecución del hilo de Liquidación: "
+                                   "Procesar: se esperaba un arreglo de 17 valores."_s)) << Mensajes();
+    EXPECT_EQ(Registros(), 0);
+}
+
 TEST_P(PayslipRun, ServerErrorsEnableErrores) {
     Preparar();
     F->ChckBxListados9->SetChecked(true);  // mail is not configured on the demo server
-    ASSERT_EQ(Aceptar(true), u""_s) << Mensajes();
-    EXPECT_EQ(FDialogs->Calls()[0].Kind, TDialogCall::dkShowModal);
+    Aceptar();
+    EXPECT_EQ(Llamadas()[0].Kind, TDialogCall::dkShowModal);
     EXPECT_EQ(FCorreo, u"TFrmMensaje"_s);
-    ASSERT_GE(FDialogs->Calls().size(), 2) << Mensajes();
-    const TDialogCall& cierre = FDialogs->Calls()[FDialogs->Calls().size() - 2];
+    const TDialogCall cierre = Mensajes_().last();
     EXPECT_TRUE(cierre.Text.endsWith(u"\rProceso Terminado con Errores. Ver Detalle."_s)) << cierre.Text.toStdString();
     EXPECT_EQ(cierre.Icon, mtError);
     EXPECT_TRUE(F->btnErrores->Enabled());
@@ -111,12 +178,55 @@ TEST_P(PayslipRun, ServerErrorsEnableErrores) {
 TEST_P(PayslipRun, RefusedWorkerLoginEndsTheRun) {
     Preparar();
     gStTipoUsua = u"X"_s;  // the form's session stays; the worker's login is refused
-    EXPECT_EQ(Aceptar(),
-              u"Error en la ejecución del hilo de Liquidación: Error al iniciar sesión: "
-              "El tipo de usuario \"X\" no corresponde al usuario \"NOMINA\"."_s);
-    EXPECT_EQ(FDialogs->Calls().size(), 1) << Mensajes();  // neither the statistics nor the report
+    EXPECT_TRUE(Aceptar().endsWith(u"Error en la ejecución del hilo de Liquidación: Error al iniciar sesión: "
+                                   "El tipo de usuario \"X\" no corresponde al usuario \"NOMINA\"."_s))
+        << Mensajes();
+    EXPECT_EQ(Llamadas().size(), 2) << Mensajes();  // neither the statistics nor the report
     EXPECT_EQ(DtmNmRDesp->TblDatos->RecordCount(), 0);
     EXPECT_EQ(Registros(), 0);
+}
+
+TEST_P(PayslipRun, NoSecondRunNorParameterChangeWhileARunLasts) {
+    Preparar();
+    bool durante = false;
+    FDuranteCorrida = [&] {
+        durante = true;
+        for (const TControl* boton : std::initializer_list<const TControl*>{F->BitBtnAcepta, F->BtnDatos, F->BtnParametros})
+            Pulsar(boton);
+        Pulsar(F->btnActualizar);  // a second refresh polls again, never inside the first
+        QTest::keyClick(F->cmbEmpresa->Widget(), Qt::Key_Down);  // the next company
+    };
+    Aceptar();
+    ASSERT_TRUE(durante);
+    QStringList rechazos;
+    for (const TDialogCall& c : Mensajes_())
+        if (c.Text.endsWith(Ocupado)) rechazos.append(c.Text);
+    EXPECT_EQ(rechazos.size(), 4) << Mensajes();
+    EXPECT_EQ(F->cmbEmpresa->ItemIndex(), 0);
+    EXPECT_EQ(Application->Tag(), 1);
+    EXPECT_TRUE(Mensajes_().last().Text.endsWith(u"Proceso Terminado Exitosamente."_s)) << Mensajes_().last().Text.toStdString();
+    EXPECT_FALSE(F->ChckBxListados9->Enabled()) << "the parameters stay locked";
+    EXPECT_EQ(Corridos(), Contratos(u" AND UPPER(B.NOM_EMPL) LIKE '%A%'"_s));
+    EXPECT_EQ(Registros(), 0);
+}
+
+TEST_P(PayslipRun, UnloadDuringTheRunWaitsForTheWorkerAndItsCleanUp) {
+    Preparar();
+    bool descargado = false;
+    FDuranteCorrida = [&] {
+        QTimer::singleShot(0, [&] {
+            VMaUnLoadDll();
+            descargado = true;
+        });
+    };
+    Aceptar();
+    ASSERT_TRUE(descargado);
+    F = nullptr;
+    EXPECT_EQ(FrmNmRDesp, nullptr);
+    EXPECT_EQ(DtmNmRDesp, nullptr);
+    EXPECT_EQ(EstadoProceso(), nullptr);
+    EXPECT_EQ(Registros(), 0) << "the run's clean-up ran before the unload";
+    EXPECT_EQ(Llamadas().size(), 1) << Mensajes();  // no closing message nor report afterwards
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PayslipRun, ::testing::Values("SQLite", "PG"));

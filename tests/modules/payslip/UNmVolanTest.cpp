@@ -1,6 +1,7 @@
 // The main form as the load creates it, started against the stand-in server over the demo
 // database: its controls, the parameter checks, the lock and the employee selection.
 #include "framework/data/UGnLibre.h"
+#include "modules/payslip/CNmVolan.h"
 #include "modules/payslip/DNmVolan.h"
 #include "modules/payslip/UMoneda.h"
 #include "modules/payslip/UNmMsjInst.h"
@@ -10,16 +11,17 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <utility>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
+using namespace payslip_test;
 
 namespace {
 
-using payslip_test::MainForm;
 
 QString Caption(const TComponent* C) { return C->property("Caption").toString(); }
 
@@ -248,25 +250,29 @@ TEST_P(MainForm, OrderingClauseOfEachItem) {
     }
 }
 
-TEST_P(MainForm, DatosPreparesTheEmployeeSelection) {
+TEST_P(MainForm, DatosPreparesTheEmployeeSelectionOfTheCurrentCompany) {
+    Mostrar();
+    F->cmbEmpresa->SetItemIndex(1);
+    F->cmbEmpresa->OnChange(F->cmbEmpresa);
+    ASSERT_EQ(Application->Tag(), 2);
     F->RdGrpTablas->SetItemIndex(0);
     F->ChcBoxEfectivo->SetChecked(true);
-    ASSERT_EQ(Datos(), u""_s);
+    Pulsar(F->BtnDatos);
+    ASSERT_EQ(Mensajes(), "");
     const QStringList lines = DtmNmRDesp->QryNmContr->SQL()->ToStringList();
     ASSERT_EQ(lines.size(), 11);
     EXPECT_EQ(lines[9], u"       FOR_PAGO IN ('G', 'E') AND"_s);
-    EXPECT_EQ(lines[10], u"    B.BOX_MAIL LIKE '%@%' "_s);
+    // Even with no selection the query covers the current company only.
+    EXPECT_EQ(lines[10], u"    B.BOX_MAIL LIKE '%@%' AND A.COD_EMPR = 2"_s);
     EXPECT_FALSE(DtmNmRDesp->QryNmContr->Active());
     EXPECT_TRUE(F->VSDBQbe1->Enabled());
     EXPECT_TRUE(F->BitBtnAcepta->Enabled());
 
-    // Opened with the company joined by AND, as the selection button does: the contracts paid
-    // by those forms, with an address.
-    DtmNmRDesp->QryNmContr->SQL()->Add(u" AND A.COD_EMPR = 1"_s);
+    // The contracts of that company paid by those forms, with an address.
     DtmNmRDesp->QryNmContr->Open();
     const TSqlResult expected = FSql->Query(
         u"SELECT A.COD_EMPL, A.NRO_CONT FROM NM_CONTR A JOIN BI_EMPLE B ON B.COD_EMPR = A.COD_EMPR AND "
-        "B.COD_EMPL = A.COD_EMPL WHERE A.COD_EMPR = 1 AND A.FOR_PAGO IN ('G', 'E') AND B.BOX_MAIL LIKE '%@%'"_s);
+        "B.COD_EMPL = A.COD_EMPL WHERE A.COD_EMPR = 2 AND A.FOR_PAGO IN ('G', 'E') AND B.BOX_MAIL LIKE '%@%'"_s);
     std::set<std::pair<qint64, QString>> want, got;
     for (const auto& row : expected.Rows) want.insert({row[0].AsInt64(), row[1].AsString().trimmed()});
     TDataSet& q = *DtmNmRDesp->QryNmContr;
@@ -274,6 +280,95 @@ TEST_P(MainForm, DatosPreparesTheEmployeeSelection) {
         got.insert({q.FieldByName(u"cod_empl"_s)->AsLargeInt(), q.FieldByName(u"nro_cont"_s)->AsString().trimmed()});
     EXPECT_FALSE(want.empty());
     EXPECT_EQ(got, want);
+}
+
+TEST_P(MainForm, SelectionFiltersByColumnNameAndKeepsItsLinesThroughTheOrdering) {
+    Mostrar();
+    F->RdGrpTablas->SetItemIndex(0);
+    Pulsar(F->BtnDatos);
+    ASSERT_EQ(Mensajes(), "");
+    const QString sede = FSql->Query(u"SELECT MIN(COD_CARE) FROM NM_CONTR WHERE COD_EMPR = 1"_s).Rows[0][0].AsString();
+    ASSERT_FALSE(sede.isEmpty());
+    ASSERT_TRUE(Seleccionar({Escribir(u"Sede de Trabajo"_s, sede), Ordenar(u"Nombres"_s), Boton(&TVQBE::SpdBttnAceptar)}));
+    ASSERT_EQ(Mensajes(), "");
+
+    // Each label offers its own column, whatever its place in the select list.
+    const QList<std::pair<QString, QString>> columnas = {
+        {u"Identificación"_s, u"A.COD_EMPL"_s}, {u"Nombres"_s, u"B.NOM_EMPL"_s},
+        {u"Apellidos"_s, u"B.APE_EMPL"_s},      {u"Contrato"_s, u"A.NRO_CONT"_s},
+        {u"Codigo Interno"_s, u"B.COD_INTE"_s}, {u"Cargo"_s, u"A.COD_CARG"_s},
+        {u"Dependencia"_s, u"A.RMT_NIVE"_s},    {u"Sede de Trabajo"_s, u"A.COD_CARE"_s},
+    };
+    for (const auto& [etiqueta, columna] : columnas) {
+        const auto campo = std::find_if(F->VSDBQbe1->Campos().begin(), F->VSDBQbe1->Campos().end(),
+                                        [&](const TArCampos* c) { return c->lStDescCampo == etiqueta; });
+        ASSERT_NE(campo, F->VSDBQbe1->Campos().end()) << etiqueta.toStdString();
+        EXPECT_EQ((*campo)->lStNombCampo, columna) << etiqueta.toStdString();
+    }
+
+    // The form's lines stay; conditions and ordering follow the last one.
+    SClientDataSet* q = DtmNmRDesp->QryNmContr;
+    QStringList lines = q->SQL()->ToStringList();
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines[6], u"FROM   NM_CONTR A,BI_EMPLE B "_s);
+    const QString condicion = u"    B.BOX_MAIL LIKE '%@%' AND A.COD_EMPR = 1 and (A.COD_CARE = '%1')"_s.arg(sede);
+    EXPECT_EQ(lines[10].toStdString(), (condicion + u" order by B.NOM_EMPL ASC"_s).toStdString());
+    const int filas = FSql->Query(u"SELECT COUNT(*) FROM NM_CONTR A JOIN BI_EMPLE B ON B.COD_EMPR = A.COD_EMPR AND "
+                                  "B.COD_EMPL = A.COD_EMPL WHERE A.COD_EMPR = 1 AND A.COD_CARE = :S AND "
+                                  "A.FOR_PAGO IN ('G') AND B.BOX_MAIL LIKE '%@%'"_s, {{u"S"_s, sede}})
+                          .Rows[0][0].AsInteger();
+    ASSERT_TRUE(q->Active());
+    EXPECT_GT(filas, 0);
+    EXPECT_EQ(q->RecordCount(), filas);
+
+    // The run's ordering replaces the dialog's, and only that.
+    TFrmNmRDesp::VerOrd(TFrmNmRDesp::ClausulaOrden(1), q);
+    lines = q->SQL()->ToStringList();
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines[10].toStdString(), (condicion + u" ORDER BY B.APE_EMPL, B.NOM_EMPL"_s).toStdString());
+    ASSERT_TRUE(q->Active());
+    EXPECT_EQ(q->RecordCount(), filas);
+}
+
+TEST_P(MainForm, DatosEnablesSelectionAndRunOnlyWithTheExecutePermission) {
+    const struct { const char* user; const char* perm; bool enabled; } cases[] = {
+        {"NOMINA", "1CSSNNNNNNN", true},
+        {"AUDITOR", "1ASNNNNNNNN", false},  // auditors never run
+    };
+    for (const auto& c : cases) {
+        Recrear(QString::fromLatin1(c.user), QString::fromLatin1(c.perm));
+        Mostrar();
+        F->RdGrpTablas->SetItemIndex(0);
+        Pulsar(F->BtnDatos);
+        EXPECT_EQ(F->VSDBQbe1->Enabled(), c.enabled) << c.user;
+        EXPECT_EQ(F->BitBtnAcepta->Enabled(), c.enabled) << c.user;
+        EXPECT_FALSE(F->ChckBxListados9->Enabled()) << c.user << ": the parameters are locked all the same";
+    }
+}
+
+TEST_P(MainForm, HostFilterIsAppliedOnceTheEmployeeQueryExists) {
+    const QString centro = FSql->Query(u"SELECT MIN(COD_CCOS) FROM NM_CONTR WHERE COD_EMPR = 1"_s).Rows[0][0].AsString();
+    gStFiltroInicial = ExtraerFiltro(u"x \"AND A.COD_CCOS = %1\" y"_s.arg(centro));
+    Recrear(u"NOMINA"_s, u"1CSSNNNNNNN"_s);
+    EXPECT_TRUE(gBoFiltroPendiente) << "no employee query before \"Datos\"";
+    Mostrar();
+    F->RdGrpTablas->SetItemIndex(0);
+    Pulsar(F->BtnDatos);
+    ASSERT_EQ(Mensajes(), "");
+    EXPECT_FALSE(gBoFiltroPendiente);
+    SClientDataSet* q = DtmNmRDesp->QryNmContr;
+    EXPECT_EQ(q->SQL()->ToStringList().last(), u" AND A.COD_EMPR = 1 AND A.COD_CCOS = %1"_s.arg(centro));
+    ASSERT_TRUE(q->Active());
+    ASSERT_GT(q->RecordCount(), 0);
+    for (q->First(); !q->Eof(); q->Next()) EXPECT_EQ(q->FieldByName(u"cod_ccos"_s)->AsString(), centro);
+
+    // Later company changes reach the selection again.
+    F->cmbEmpresa->SetItemIndex(1);
+    F->cmbEmpresa->OnChange(F->cmbEmpresa);
+    EXPECT_TRUE(q->Active());
+    EXPECT_EQ(q->RecordCount(), 0);
+    EXPECT_TRUE(q->CommandText().contains(u"AND A.COD_EMPR = 2 And  1=0"_s)) << q->CommandText().toStdString();
+    EXPECT_EQ(Mensajes(), "");
 }
 
 TEST_P(MainForm, DatosLocksTheParametersUntilParametros) {

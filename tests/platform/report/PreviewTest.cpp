@@ -7,7 +7,10 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QPrinter>
+#include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -114,9 +117,59 @@ TEST_F(PreviewTest, ExportAsksForTheFileAndPrintErrorsAreShown) {
     EXPECT_EQ(asked.size(), 2);
     EXPECT_TRUE(PdfText(dir.filePath(u"vista.pdf"_s)).contains(u"Página 3"_s));
 
-    Form.OnPrint = [](const TfrxPreparedPages&) { throw Exception(u"sin impresora"_s); };
+    Form.OnPrint = [](const TfrxPreparedPages&, QPrinter&) { throw Exception(u"sin impresora"_s); };
     Click("btnPrint");
     EXPECT_EQ(errors, QStringList{u"sin impresora"_s});
+}
+
+// The outline lists the pages and moves to the one picked; the page setup's layout is the one
+// printing uses; the quick export writes the PDF without asking.
+TEST_F(PreviewTest, OutlinePageSetupAndQuickExport) {
+    auto* outline = Form.findChild<QTreeWidget*>(u"tvOutline"_s);
+    ASSERT_NE(outline, nullptr);
+    Form.show();
+    EXPECT_FALSE(outline->isVisible());
+    Click("btnOutline");
+    EXPECT_TRUE(outline->isVisible());
+    ASSERT_EQ(outline->topLevelItemCount(), 3);
+    EXPECT_EQ(outline->topLevelItem(2)->text(0), u"Página 3"_s);
+    outline->setCurrentItem(outline->topLevelItem(2));  // the clerk's pick
+    EXPECT_EQ(Form.PageNo(), 3);
+    Click("btnFirst");
+    EXPECT_EQ(outline->currentItem(), outline->topLevelItem(0));
+    Click("btnOutline");
+    EXPECT_FALSE(outline->isVisible());
+
+    int setups = 0;
+    Form.OnPageSetup = [&](QPrinter& Printer) {
+        ++setups;
+        Printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    };
+    QPageLayout::Orientation printed = QPageLayout::Portrait;
+    Form.OnPrint = [&](const TfrxPreparedPages&, QPrinter& Printer) { printed = Printer.pageLayout().orientation(); };
+    Click("btnPageSetup");
+    Click("btnPrint");
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(printed, QPageLayout::Landscape);
+
+    QTemporaryDir dir;
+    Form.PDFExport.ShowProgress = false;
+    Form.PDFExport.FileName = dir.filePath(u"rapida.pdf"_s);
+    Form.OnSaveFileName = [](const QString&) -> QString {
+        ADD_FAILURE() << "the quick export asked for a file";
+        return {};
+    };
+    Click("btnQuickExport");
+    EXPECT_TRUE(PdfText(dir.filePath(u"rapida.pdf"_s)).contains(u"Página 2"_s));
+}
+
+// Escape closes the preview as the close box does.
+TEST_F(PreviewTest, EscapeCloses) {
+    Form.show();
+    QTest::keyClick(Form.findChild<QScrollArea*>(), Qt::Key_Escape);
+    EXPECT_FALSE(Form.isVisible());
+    EXPECT_EQ(Form.result(), QDialog::Rejected);
 }
 
 TEST(Preview, WithoutPagesEverythingIsIdle) {
@@ -127,6 +180,6 @@ TEST(Preview, WithoutPagesEverythingIsIdle) {
     form.Last();
     EXPECT_EQ(form.PageNo(), 0);
     EXPECT_FALSE(form.Find(u"x"_s));
-    for (const char* name : {"btnPrint", "btnExport", "btnNext", "btnFirst"})
+    for (const char* name : {"btnPrint", "btnPageSetup", "btnExport", "btnQuickExport", "btnNext", "btnFirst"})
         EXPECT_FALSE(form.findChild<QToolButton*>(QLatin1String(name))->isEnabled()) << name;
 }

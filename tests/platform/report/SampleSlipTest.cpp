@@ -3,6 +3,15 @@
 #include "platform/vcl/Forms.h"
 #include "ReportTestSupport.h"
 #include "SlipReport.h"
+#include "tests/support/ScreenCheck.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -126,4 +135,69 @@ TEST(SampleSlip, ShowReportPreviewsThroughTheDialogService) {
     host->Report()->ShowReport(true);
     EXPECT_EQ(host->Report()->PreparedPages().Count(), 2);
     EXPECT_EQ(dialogs->Calls().size(), 2);
+}
+
+// The real preview window ends its modal loop when the clerk clicks its close box or presses
+// Escape, and the report can be shown again afterwards.
+TEST(SampleSlip, PreviewClosesByItsCloseBoxAndByEscape) {
+    auto host = ReadSlipHost(QStringLiteral(VELKOR_SOURCE_DIR), 3);
+    const auto previewWindow = [] {
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->findChild<TfrxPreviewForm*>())
+                window = w;
+        return window;
+    };
+    const std::function<void(QWidget*)> closeWays[] = {
+        [](QWidget* Window) {
+            QCloseEvent close;  // the close box, as the platform plugin delivers it
+            QCoreApplication::sendEvent(Window->windowHandle(), &close);
+        },
+        [](QWidget* Window) {
+            QWidget* focus = Window->findChild<TfrxPreviewForm*>()->focusWidget();
+            QTest::keyClick(focus ? focus : Window->findChild<TfrxPreviewForm*>(), Qt::Key_Escape);
+        },
+    };
+    for (const auto& closeWay : closeWays) {
+        QWidget* shown = nullptr;
+        QTimer::singleShot(0, [&] {
+            shown = previewWindow();
+            if (shown)
+                closeWay(shown);
+        });
+        // A preview that does not close would hang here; a timer ends the loop to report it.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            if (host->Report()->PreviewForm())
+                host->Report()->PreviewForm()->SetModalResult(mrAbort);
+        });
+        guard.start(5000);
+        host->Report()->ShowReport(true);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(guard.isActive()) << "the preview did not close";
+        EXPECT_FALSE(shown->isVisible());
+        EXPECT_EQ(host->Report()->PreviewForm(), nullptr);
+    }
+}
+
+// The preview window as the clerk sees it, with its outline open (the form's empty client area
+// lies under the preview).
+TEST(SampleSlip, PreviewScreen) {
+    auto host = ReadSlipHost(QStringLiteral(VELKOR_SOURCE_DIR), 3);
+    TScriptedDialogsScope dialogs;
+    bool shown = false;
+    dialogs->Answer([&](const TDialogCall& Call) {
+        auto* window = static_cast<TForm*>(Call.Subject);
+        shown = true;
+        auto* preview = window->Widget()->findChild<TfrxPreviewForm*>();
+        preview->SetOutlineVisible(true);
+        screen_check::Picture(window->Widget(), QStringLiteral(VELKOR_TEST_BINARY_DIR), u"Preview"_s);
+        preview->ZoomToWholePage();  // the whole page in view: nothing cut off
+        screen_check::ExpectClean(window->Widget(), QStringLiteral(VELKOR_TEST_BINARY_DIR), u"Preview"_s,
+                                  {u"FormClient/*"_s});
+        return int(mrOk);
+    });
+    host->Report()->ShowReport(true);
+    EXPECT_TRUE(shown);
 }

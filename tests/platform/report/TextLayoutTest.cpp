@@ -95,3 +95,39 @@ TEST(TextMeasure, BoldMarkupIsMeasuredBoldAndTagsAreNot) {
     EXPECT_GT(bold, plain);
     EXPECT_GT(literal, bold);  // the tags themselves take room
 }
+
+// The quick answer never claims one line where the layout needs more, and sees a text that fits
+// with room to spare.
+TEST(TextMeasure, OneLineIsToldWithoutALayout) {
+    for (const QString& text : {u"Sueldo básico"_s, u"$ 1.234.567,89"_s, u"Bonificación ﬁja por desempeño"_s, u""_s}) {
+        TfrxPreparedText t = TextAt(0, 0, 1000, 15, text);
+        const double natural = CalcTextWidth(t);
+        for (double w = natural - 12; w <= natural + 12; w += 0.25) {
+            t.Rect.setWidth(w);
+            if (FitsOnOneLine(t))
+                EXPECT_EQ(TfrxTextLayout(t).LineCount(), 1) << text.toStdString() << " in " << w;
+        }
+        t.Rect.setWidth(natural + 2);
+        EXPECT_TRUE(FitsOnOneLine(t)) << text.toStdString();
+    }
+    const struct {
+        const char* text;
+        bool html;
+        bool wrap;
+        bool fits;
+    } cases[] = {
+        {"uno\r\ndos", false, true, false},
+        {"uno\ndos", false, false, false},
+        {"<b>uno</b>", true, true, false},          // bold is wider: only the layout tells
+        {"<b>uno</b>", false, true, true},          // tags as text
+        {"una línea muy larga que no cabe", false, false, true},
+    };
+    for (const auto& c : cases) {
+        TfrxPreparedText t = TextAt(0, 0, 200, 15, QString::fromUtf8(c.text));
+        t.AllowHTML = c.html;
+        t.WordWrap = c.wrap;
+        if (!c.wrap)
+            t.Rect.setWidth(20);
+        EXPECT_EQ(FitsOnOneLine(t), c.fits) << c.text;
+    }
+}

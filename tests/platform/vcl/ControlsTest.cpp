@@ -261,3 +261,51 @@ TEST(Controls, MouseDownReportsButtonShiftAndPosition) {
     QCoreApplication::sendEvent(image->Widget(), &right);
     EXPECT_EQ(seen, QStringList({u"0 0 5,7"_s, u"1 1 9,2"_s}));
 }
+
+// A label takes the size its caption needs in the font it draws with, the parent's included;
+// a right-justified one keeps its right edge; word wrap keeps the width; off keeps the size.
+TEST(Controls, LabelSizesItselfToItsCaption) {
+    TForm form(nullptr);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(0, 0, 400, 200);
+    const auto fits = [](TLabel* Label, const char* What) {
+        const QSize needed = Label->Widget()->sizeHint();  // what Qt needs to draw the whole text
+        EXPECT_GE(Label->Width(), needed.width()) << What;
+        EXPECT_LE(Label->Width(), needed.width() + 1) << What;
+        EXPECT_GE(Label->Height(), needed.height()) << What;
+    };
+    auto* label = new TLabel(&form);
+    label->SetParent(panel);
+    label->SetBounds(10, 10, 65, 13);
+    label->SetCaption(u"Último Empleado Liquidado:"_s);
+    fits(label, "caption");
+    EXPECT_GT(label->Width(), 65);
+    const int small = label->Width();
+    panel->Font()->SetHeight(-20);  // the parent's font reaches the label
+    fits(label, "parent font");
+    EXPECT_GT(label->Width(), small);
+
+    auto* right = new TLabel(&form);
+    right->SetParent(panel);
+    right->SetAlignment(taRightJustify);
+    right->SetBounds(100, 60, 200, 13);
+    right->SetCaption(u"0 de 0"_s);
+    fits(right, "right-justified");
+    EXPECT_EQ(right->Left() + right->Width(), 300);
+
+    auto* wrapped = new TLabel(&form);
+    wrapped->SetParent(panel);
+    wrapped->SetWordWrap(true);
+    wrapped->SetBounds(10, 100, 80, 13);
+    wrapped->SetCaption(u"Una leyenda larga que no cabe en una sola línea"_s);
+    EXPECT_EQ(wrapped->Width(), 80);
+    EXPECT_GT(wrapped->Height(), 2 * QFontMetrics(wrapped->Widget()->font()).height());
+
+    auto* fixed = new TLabel(&form);
+    fixed->SetParent(panel);
+    fixed->SetAutoSize(false);
+    fixed->SetBounds(10, 150, 30, 13);
+    fixed->SetCaption(u"Mensaje institucional"_s);
+    EXPECT_EQ(fixed->BoundsRect(), QRect(10, 150, 30, 13));
+}

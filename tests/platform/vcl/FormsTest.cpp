@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,70 @@ TEST(Forms, RealModalLoopEndsOnModalResultAndOnClose) {
     });
     EXPECT_EQ(form->ShowModal(), mrCancel);
     EXPECT_EQ(form->Calls.count(u"close"_s), 3);
+}
+
+// The window system's close (the close box) and a hide behind the layer's back both end the
+// real modal loop: close query, OnClose, mrCancel, hidden. A refused query keeps it open.
+TEST(Forms, RealModalLoopEndsWhenTheWindowSystemClosesTheWindow) {
+    auto form = NewSample();
+    form->Hide();
+    int queries = 0;
+    bool refuse = true;
+    form->OnCloseQuery = [&](QObject*, bool& CanClose) {
+        ++queries;
+        CanClose = !refuse;
+    };
+    const auto closeBox = [&] {
+        QCloseEvent close;  // what the platform plugin sends when the close box is clicked
+        QCoreApplication::sendEvent(form->Widget()->windowHandle(), &close);
+    };
+    int steps = 0;
+    QTimer::singleShot(0, form.get(), [&] {
+        ++steps;
+        closeBox();
+        QTimer::singleShot(0, form.get(), [&] {
+            ++steps;
+            EXPECT_TRUE(form->Widget()->isVisible());  // refused: still on screen
+            refuse = false;
+            closeBox();
+        });
+    });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(queries, 2);
+    EXPECT_EQ(form->Calls.count(u"close"_s), 1);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_FALSE(form->Widget()->isVisible());
+
+    bool hidden = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        hidden = true;
+        form->Widget()->hide();
+    });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(form->Calls.count(u"close"_s), 2);
+    EXPECT_FALSE(form->Visible());
+}
+
+// An error of OnShow reaches the caller of Show and ShowModal; the form is not left on screen.
+TEST(Forms, OnShowErrorReachesTheCallerAndTheFormStaysHidden) {
+    TScriptedDialogsScope dialogs;
+    auto form = NewSample();
+    form->Hide();
+    form->OnShow = [](QObject*) { throw Exception(u"Sin datos"_s); };
+    for (const bool modal : {false, true}) {
+        try {
+            modal ? void(form->ShowModal()) : form->Show();
+            ADD_FAILURE() << "no error, modal " << modal;
+        } catch (const Exception& E) {
+            EXPECT_EQ(E.Message(), u"Sin datos"_s);
+        }
+        EXPECT_FALSE(form->Visible()) << modal;
+        EXPECT_FALSE(form->Widget()->isVisible()) << modal;
+        EXPECT_FALSE(form->Modal());
+    }
+    EXPECT_TRUE(dialogs->Calls().isEmpty());  // nothing shown: neither the error nor the form
 }
 
 TEST(Forms, BadResourceLeavesNothingRegistered) {

@@ -122,27 +122,44 @@ TEST(SampleControls, RadioGroupClicksWhenItemIndexComesToAnItem) {
     EXPECT_EQ(form->Calls, QStringList({u"orden 0"_s}));
 }
 
-TEST(SampleControls, HiddenTabKeepsItsPageActive) {
+// Only the active page shows, and the tab bar marks it: hiding the active page's tab hands the
+// page control to the tab that takes its place; a page made active without a tab shows alone.
+TEST(SampleControls, ActivePageShowsItsOwnContent) {
     auto form = NewForm();
     auto* tabs = form->PgeProceso->TabBar();
-    form->Ts1->SetTabVisible(false);
-    EXPECT_EQ(form->PgeProceso->ActivePage(), form->Ts1);
-    EXPECT_TRUE(form->Ts1->Widget()->isVisible());
+    const auto shows = [&](TTabSheet* Page) {
+        EXPECT_EQ(form->PgeProceso->ActivePage(), Page);
+        EXPECT_EQ(form->Ts1->Widget()->isVisible(), Page == form->Ts1);
+        EXPECT_EQ(form->TbsProgreso->Widget()->isVisible(), Page == form->TbsProgreso);
+    };
+    // The run's sequence: the statistics tab comes, is selected, and goes again.
+    form->TbsProgreso->SetTabVisible(true);
+    form->PgeProceso->SetActivePage(form->TbsProgreso);
+    shows(form->TbsProgreso);
+    form->TbsProgreso->SetTabVisible(false);
+    shows(form->Ts1);
     ASSERT_EQ(tabs->count(), 1);
-    EXPECT_EQ(tabs->tabText(0), u"Estadísticas del proceso"_s);
-    form->TbsProgreso->SetTabVisible(false);  // no tab at all: the page takes the whole control
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), u"Empleados a procesar"_s);
+
+    form->TbsProgreso->SetTabVisible(true);
+    form->Ts1->SetTabVisible(false);  // the first tab goes: the next one takes its place
+    shows(form->TbsProgreso);
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), u"Estadísticas del proceso"_s);
+    form->TbsProgreso->SetTabVisible(false);  // no tab left: the page stays and takes the whole control
+    shows(form->TbsProgreso);
     EXPECT_FALSE(tabs->isVisible());
-    EXPECT_EQ(form->Ts1->Top(), 4);
+    EXPECT_EQ(form->TbsProgreso->Top(), 4);
+    form->PgeProceso->SetActivePage(form->Ts1);  // chosen by code without its tab: it shows alone
+    shows(form->Ts1);
     form->Ts1->SetTabVisible(true);
     form->TbsProgreso->SetTabVisible(true);
     EXPECT_TRUE(form->Calls.isEmpty());  // code never fires OnChange
     tabs->setCurrentIndex(1);  // the user's pick
-    EXPECT_EQ(form->PgeProceso->ActivePage(), form->TbsProgreso);
-    EXPECT_FALSE(form->Ts1->Widget()->isVisible());
+    shows(form->TbsProgreso);
     EXPECT_EQ(form->Calls, QStringList({u"page TbsProgreso"_s}));
     form->PgeProceso->OnChanging = [](QObject*, bool& Allow) { Allow = false; };
     tabs->setCurrentIndex(0);
-    EXPECT_EQ(form->PgeProceso->ActivePage(), form->TbsProgreso);
+    shows(form->TbsProgreso);
     EXPECT_EQ(tabs->currentIndex(), 1);
 }
 

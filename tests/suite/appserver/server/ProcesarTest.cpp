@@ -3,6 +3,7 @@
 #include "platform/com/ComInit.h"
 #include "platform/db/DataPacketReader.h"
 
+#include <QSet>
 #include <atomic>
 #include <thread>
 
@@ -234,6 +235,49 @@ TEST_P(AppServerRun, TheRunIsTheSessionsOwn) {
     EXPECT_EQ(Procesar(auditor, {}, out[12].AsInteger(), datos, conceptos, message), 1);
     EXPECT_EQ(message, u"El usuario \"AUDITOR\" no tiene permiso para ejecutar procesos en la empresa 1."_s);
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM GN_RGPRO WHERE RMT_IPRO = :S"_s, out[12].AsInteger()), 0);
+}
+
+// Contracts of every company, interleaved: each slip keeps its place in the selection and gets
+// exactly its own contract's lines.
+TEST_P(AppServerRun, SlipsFollowTheSelectionAcrossCompanies) {
+    // The head of personnel works in all three companies.
+    Variant out, msg;
+    ASSERT_EQ(Login(FConnection, MenuToken(FConnection, u"JEFE"_s), u"JEFE"_s, u"D"_s, 1, out, msg), 0);
+    const int session = out[12].AsInteger();
+    TRun all;
+    all.Sql = u"SELECT A.COD_EMPR, A.COD_EMPL, B.NOM_EMPL, B.APE_EMPL, A.NRO_CONT FROM NM_CONTR A, BI_EMPLE B "
+              "WHERE A.COD_EMPR = B.COD_EMPR AND A.COD_EMPL = B.COD_EMPL ORDER BY A.COD_EMPL DESC, A.NRO_CONT"_s;
+    TDataPacket datos, conceptos;
+    QString message;
+    Procesar(FConnection, all, session, datos, conceptos, message);
+
+    const TSqlResult expected = FSql->Query(
+        u"SELECT A.COD_EMPR, A.COD_EMPL, A.NRO_CONT, COUNT(*), SUM(F.VAL_CONC) FROM NM_CONTR A, NM_PRENO F "
+        "WHERE F.COD_EMPR = A.COD_EMPR AND F.COD_EMPL = A.COD_EMPL AND F.NRO_CONT = A.NRO_CONT "
+        "AND F.TIP_NOMI IN ('N', 'E') AND F.FEC_LIQU >= :D1 AND F.FEC_LIQU < :D2 "
+        "GROUP BY A.COD_EMPR, A.COD_EMPL, A.NRO_CONT ORDER BY A.COD_EMPL DESC, A.NRO_CONT"_s,
+        {{u"D1"_s, Variant::FromDate(EncodeDate(2026, 3, 1))}, {u"D2"_s, Variant::FromDate(EncodeDate(2026, 4, 1))}});
+    ASSERT_EQ(datos.RowCount(), expected.Rows.size());
+    QSet<int> companies;
+    for (size_t i = 0; i < datos.RowCount(); ++i) {
+        const auto& e = expected.Rows[i];
+        const QString contract = e[2].AsString();
+        companies.insert(e[0].AsInteger());
+        EXPECT_EQ(datos.Value(i, 0).AsInteger(), e[0].AsInteger()) << "slip " << i;
+        EXPECT_EQ(datos.Value(i, 1).AsDouble(), e[1].AsDouble()) << "slip " << i;
+        EXPECT_EQ(datos.Value(i, 2).AsString(), contract) << "slip " << i;
+        int lines = 0;
+        double total = 0;
+        for (size_t r = 0; r < conceptos.RowCount(); ++r)
+            if (conceptos.Value(r, 0).AsInteger() == e[0].AsInteger() && conceptos.Value(r, 1).AsDouble() == e[1].AsDouble()
+                && conceptos.Value(r, 2).AsString() == contract) {
+                ++lines;
+                total += conceptos.Value(r, 5).AsDouble() + conceptos.Value(r, 6).AsDouble();
+            }
+        EXPECT_EQ(lines, e[3].AsInteger()) << "slip " << i;
+        EXPECT_DOUBLE_EQ(total, e[4].AsDouble()) << "slip " << i;
+    }
+    EXPECT_EQ(companies.size(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AppServerRun, ::testing::Values("SQLite", "PG"));

@@ -1,0 +1,89 @@
+#pragma once
+// The clerk's hands: clicks and keys on the real widgets, and the selection dialog played in
+// its real modal loop.
+#include "framework/controls/VDBQBE.h"
+#include "platform/vcl/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace payslip_test {
+
+using namespace vcl;
+
+// A left click in the middle of the control, as the clerk's mouse gives it.
+inline void Pulsar(const TControl* C) {
+    QTest::mouseClick(C->Widget(), Qt::LeftButton, {}, C->Widget()->rect().center());
+}
+
+using TPaso = std::function<void(TVQBE*)>;
+
+// Presses the selection button and plays the clerk in the dialog's real modal loop, one step
+// per tick; the last step presses one of its buttons. Answers whether the dialog was shown.
+inline bool Seleccionar(TScriptedDialogs& Dialogs, TVSDBQbe* Boton, const QList<TPaso>& Pasos) {
+    bool mostrado = false;
+    Dialogs.Answer([&](const TDialogCall& Call) {
+        auto* dialogo = qobject_cast<TVQBE*>(Call.Subject);
+        if (!dialogo) return int(mrCancel);
+        mostrado = true;
+        QTimer timer;
+        int siguiente = 0;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (siguiente < Pasos.size()) Pasos.at(siguiente++)(dialogo);
+        });
+        timer.start(5);
+        return dialogo->RunModalLoop();
+    });
+    Pulsar(Boton);
+    return mostrado;
+}
+
+// The grid row of the field whose label the clerk reads; -1 when it is not offered.
+inline int Fila(TVQBE* D, const QString& Etiqueta) {
+    for (int r = 1; r < D->StringGrid1->RowCount(); ++r)
+        if (D->StringGrid1->Cells(0, r) == Etiqueta) return r;
+    return -1;
+}
+
+inline void PulsarCelda(TVQBE* D, int Col, int Row) {
+    auto* tabla = qobject_cast<QTableWidget*>(D->StringGrid1->Widget());
+    tabla->scrollTo(tabla->model()->index(Row, Col));
+    QCoreApplication::processEvents();
+    const QRect celda = tabla->visualRect(tabla->model()->index(Row, Col));
+    QTest::mouseClick(tabla->viewport(), Qt::LeftButton, {}, celda.center());
+    // The dialog may move the cursor on to the next column: the clerk steps back with the arrows.
+    for (int i = 0; i < 3 && D->StringGrid1->Col() != Col; ++i)
+        QTest::keyClick(tabla, D->StringGrid1->Col() > Col ? Qt::Key_Left : Qt::Key_Right);
+}
+
+// Types Texto as the expression of the field labelled Etiqueta.
+inline TPaso Escribir(const QString& Etiqueta, const QString& Texto) {
+    return [=](TVQBE* d) {
+        ASSERT_GT(Fila(d, Etiqueta), 0) << Etiqueta.toStdString();
+        PulsarCelda(d, 1, Fila(d, Etiqueta));
+        QTest::keyClick(d->StringGrid1->Widget(), Qt::Key_F2);
+        QTest::keyClicks(d->StringGrid1->InplaceEditor()->Widget(), Texto);
+        QTest::keyClick(d->StringGrid1->InplaceEditor()->Widget(), Qt::Key_Down);
+    };
+}
+
+// Picks the field labelled Etiqueta and presses "Ordenar".
+inline TPaso Ordenar(const QString& Etiqueta) {
+    return [=](TVQBE* d) {
+        ASSERT_GT(Fila(d, Etiqueta), 0) << Etiqueta.toStdString();
+        PulsarCelda(d, 1, Fila(d, Etiqueta));
+        Pulsar(d->SpdBtnCriterio);
+    };
+}
+
+inline TPaso Boton(TSpeedButton* TVQBE::*Boton) {
+    return [=](TVQBE* d) { Pulsar(d->*Boton); };
+}
+
+}  // namespace payslip_test
