@@ -1,6 +1,7 @@
 #include "platform/com/ComRegistry.h"
 
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/Paths.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>
@@ -41,11 +42,22 @@ QString ComRegistryFileName() {
     return config + u"/velkor/com-registry.ini"_s;
 }
 
+namespace {
+
+// The class registry names the libraries a process loads: its owner's alone to read and write.
+TIniFile PrivateStore() {
+    TIniFile store(ComRegistryFileName());
+    store.SetPrivate(true);
+    return store;
+}
+
+}  // namespace
+
 void RegisterComClass(const TComClassEntry& Entry) {
     const QString section = GUIDToString(Entry.ClassID);
     const QString file = ComRegistryFileName();
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    TIniFile(file).Modify([&](TIniDocument& Doc) {
+    ForcePrivateDirectories(QFileInfo(file).absolutePath());
+    PrivateStore().Modify([&](TIniDocument& Doc) {
         for (const QString& other : Doc.Sections()) {
             const auto id = SectionGUID(other);
             if (id && *id != Entry.ClassID && SameText(Doc.Value(other, ProgIDKey).value_or(QString()), Entry.ProgID))
@@ -62,7 +74,7 @@ void RegisterComClass(const TComClassEntry& Entry) {
 
 bool UnregisterComClass(const TGUID& ClassID) {
     bool found = false;
-    TIniFile(ComRegistryFileName()).Modify([&](TIniDocument& Doc) {
+    PrivateStore().Modify([&](TIniDocument& Doc) {
         found = Doc.EraseSection(GUIDToString(ClassID));
         return found;
     });

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -235,8 +236,9 @@ void TIniFile::Modify(const std::function<bool(TIniDocument&)>& Change) {
     if (!Change(doc)) return;
     QSaveFile out(path);
     const QByteArray bytes = doc.ToBytes();
-    if (!lock.Locked() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        RaiseWriteError();
+    if (!lock.Locked() || !out.open(QIODevice::WriteOnly)) RaiseWriteError();
+    if (FPrivate && ::fchmod(out.handle(), S_IRUSR | S_IWUSR) != 0) RaiseWriteError();
+    if (out.write(bytes) != bytes.size() || !out.commit()) RaiseWriteError();
 }
 
 QString TIniFile::ReadString(const QString& Section, const QString& Ident, const QString& Default) const {

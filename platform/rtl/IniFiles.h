@@ -63,6 +63,8 @@ public:
     explicit TIniFile(const QString& FileName);
 
     const QString& FileName() const { return FFileName; }
+    // A private file (secrets, say) is written readable by its owner only (0600), also on rewrite.
+    void SetPrivate(bool Value) { FPrivate = Value; }
 
     QString ReadString(const QString& Section, const QString& Ident, const QString& Default) const;
     int ReadInteger(const QString& Section, const QString& Ident, int Default) const;  // bad number: Default
@@ -90,6 +92,7 @@ private:
     [[noreturn]] void RaiseWriteError() const;
 
     QString FFileName;
+    bool FPrivate = false;
 };
 
 }  // namespace vcl

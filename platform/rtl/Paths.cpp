@@ -100,6 +100,15 @@ bool ForceDirectories(const QString& Directory) {
     return !Directory.isEmpty() && QDir().mkpath(MapPath(Directory));
 }
 
+bool ForcePrivateDirectories(const QString& Directory) {
+    if (Directory.isEmpty()) return false;
+    const QString path = QDir::cleanPath(QDir(MapPath(Directory)).absolutePath());
+    if (QFileInfo(path).isDir()) return true;
+    const QString parent = QFileInfo(path).path();
+    if (parent != path && !ForcePrivateDirectories(parent)) return false;
+    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || (errno == EEXIST && QFileInfo(path).isDir());
+}
+
 bool DeleteFile(const QString& FileName) {
     const QString path = MapPath(FileName);
     return QFileInfo(path).isFile() && QFile::remove(path);

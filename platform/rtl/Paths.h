@@ -19,6 +19,8 @@ QString ResolvePathCase(const QString& Dir, const QString& Relative);
 bool FileExists(const QString& FileName);  // regular files only
 bool DirectoryExists(const QString& Directory);
 bool ForceDirectories(const QString& Directory);
+// As ForceDirectories, each folder it creates readable by its owner only (0700).
+bool ForcePrivateDirectories(const QString& Directory);
 bool DeleteFile(const QString& FileName);
 // Never replaces an existing file; a change of letter case only is a rename.
 bool RenameFile(const QString& OldName, const QString& NewName);

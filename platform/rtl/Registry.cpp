@@ -20,7 +20,7 @@ bool IsKeyOrBelow(const QString& Section, const QString& Path) {
 
 }  // namespace
 
-TRegistry::TRegistry() : FStore(StoreFileName()) {}
+TRegistry::TRegistry() : FStore(StoreFileName()) { FStore.SetPrivate(true); }
 
 QString TRegistry::StoreFileName() {
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -53,7 +53,7 @@ bool TRegistry::OpenKey(const QString& Key, bool CanCreate) {
     const QString path = FullPath(Key);
     if (!PathExists(path)) {
         if (!CanCreate || FRootKey != HKEY_CURRENT_USER || path.isEmpty()) return false;
-        if (!QDir().mkpath(ExtractFileDir(FStore.FileName()))) return false;
+        if (!ForcePrivateDirectories(ExtractFileDir(FStore.FileName()))) return false;
         const QStringList parts = path.split(u'\\');
         FStore.Modify([&](TIniDocument& doc) {
             for (qsizetype n = 1; n <= parts.size(); ++n) doc.AddSection(JoinKey(parts.first(n)));

@@ -171,11 +171,16 @@ TPostgresConnection::TResult TPostgresConnection::Run(const QString& Sql, const 
     return result;
 }
 
-TSqlResult TPostgresConnection::Fetch(pg_result* Result) const {
+TSqlResult TPostgresConnection::Fetch(pg_result* Result, TAnswerMeter* Meter) const {
     TSqlResult result;
     const int columns = PQnfields(Result);
     for (int i = 0; i < columns; ++i) result.Columns.push_back(ResultColumn(Result, i));
     const int rows = PQntuples(Result);
+    if (Meter)
+        for (int r = 0; r < rows; ++r) {
+            Meter->Row();
+            for (int i = 0; i < columns; ++i) Meter->Bytes(PQgetlength(Result, r, i));
+        }
     result.Rows.reserve(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
         std::vector<Variant> row;
@@ -197,6 +202,18 @@ TSqlResult TPostgresConnection::Query(const QString& Sql, const TSqlParams& Para
     return Fetch(result.get());
 }
 
+// The statement's time limit and role, both undone with the transaction or savepoint.
+void TPostgresConnection::EnterSandbox(const TSqlSandbox& Sandbox) {
+    ExecControl(u"SET LOCAL statement_timeout = %1"_s.arg(Sandbox.TimeoutMs));
+    if (Sandbox.Role.isEmpty()) return;
+    const QByteArray role = Sandbox.Role.toUtf8();
+    char* quoted = PQescapeIdentifier(FConn, role.constData(), static_cast<size_t>(role.size()));
+    if (!quoted) Fail(PgText(PQerrorMessage(FConn)));
+    const QString text = u"SET LOCAL ROLE "_s + QString::fromUtf8(quoted);
+    PQfreemem(quoted);
+    ExecControl(text);
+}
+
 TSqlResult TPostgresConnection::QueryReadOnly(const QString& Sql, const TSqlParams& Params) {
     if (!IsQueryKeyword(FirstKeyword(Sql, TSqlDialect::PostgreSQL))) Fail(u"Only a SELECT statement is accepted"_s);
     const bool nested = InTransaction();
@@ -208,11 +225,16 @@ TSqlResult TPostgresConnection::QueryReadOnly(const QString& Sql, const TSqlPara
         if (nested) ExecControl(u"RELEASE SAVEPOINT vcl_read_only"_s);
     };
     TSqlResult result;
+    TAnswerMeter meter(Sandbox());
     try {
+        if (Sandbox()) EnterSandbox(*Sandbox());
         const TResult answer = Send(Sql, Params);
+        const char* state = PQresultErrorField(answer.get(), PG_DIAG_SQLSTATE);
+        if (Sandbox() && state && qstrcmp(state, "57014") == 0)  // cancelled by the time limit
+            Fail(u"The statement exceeded the time limit of %1 ms"_s.arg(Sandbox()->TimeoutMs));
         const QString error = ResultError(answer.get());
         if (!error.isEmpty()) Fail(error);
-        result = Fetch(answer.get());
+        result = Fetch(answer.get(), &meter);
     } catch (const EDatabaseError& E) {
         const QString message = E.Message();
         undo();

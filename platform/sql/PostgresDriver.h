@@ -33,7 +33,8 @@ private:
 
     TResult Run(const QString& Sql, const TSqlParams& Params);
     TResult Send(const QString& Sql, const TSqlParams& Params);
-    TSqlResult Fetch(pg_result* Result) const;
+    TSqlResult Fetch(pg_result* Result, TAnswerMeter* Meter = nullptr) const;
+    void EnterSandbox(const TSqlSandbox& Sandbox);
     QString ResultError(pg_result* Result) const;  // empty when the statement succeeded
 
     pg_conn* FConn = nullptr;

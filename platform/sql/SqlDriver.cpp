@@ -71,6 +71,16 @@ const Variant& TSqlConnection::ParamValue(const TSqlParams& Params, const QStrin
     Fail(u"Parameter '"_s + Name + u"' has no value"_s);
 }
 
+void TAnswerMeter::Row() {
+    if (FSandbox && ++FRows > FSandbox->MaxRows)
+        throw EDatabaseError(u"The answer exceeds the limit of %1 rows"_s.arg(FSandbox->MaxRows));
+}
+
+void TAnswerMeter::Bytes(qint64 Count) {
+    if (FSandbox && (FBytes += Count) > FSandbox->MaxBytes)
+        throw EDatabaseError(u"The answer exceeds the limit of %1 bytes"_s.arg(FSandbox->MaxBytes));
+}
+
 QString SqlDateTimeText(TDateTime Value) {
     quint16 y, m, d, h, n, sec, ms;
     DecodeDateTime(Value, y, m, d, h, n, sec, ms);

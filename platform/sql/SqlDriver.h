@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vcl {
@@ -34,6 +36,19 @@ struct TSqlResult {
     const Variant& Value(std::size_t Row, const QString& Column) const;
 };
 
+// What the statements QueryReadOnly runs for clients may do: read the listed tables but none of
+// their secret columns, call ordinary functions only, run under a role of their own (PostgreSQL)
+// and within a time, and answer at most so many rows and bytes. Anything else fails with a clear
+// error naming the limit.
+struct TSqlSandbox {
+    QStringList Tables;         // the tables a statement may read, in any case
+    QStringList SecretColumns;  // "TABLE.COLUMN", never read
+    QString Role;               // PostgreSQL: SET LOCAL ROLE for the statement
+    int TimeoutMs = 10000;
+    qint64 MaxRows = 100000;
+    qint64 MaxBytes = 4 * 1024 * 1024;  // text and blob bytes of the answer; 8 for other values
+};
+
 // A direct connection to one database. Statements take :NAME parameters, bound by name (never
 // pasted into the text); a text must hold exactly one statement. Failures raise EDatabaseError
 // with the engine's message. A connection belongs to one thread at a time.
@@ -49,8 +64,10 @@ public:
     // Runs a statement and answers the rows it inserted, changed or deleted.
     virtual qint64 Exec(const QString& Sql, const TSqlParams& Params = {}) = 0;
     virtual TSqlResult Query(const QString& Sql, const TSqlParams& Params = {}) = 0;
-    // Runs a SELECT that must not write; anything else is refused and changes nothing.
+    // Runs a SELECT that must not write; anything else is refused and changes nothing. Inside the
+    // sandbox when one is set.
     virtual TSqlResult QueryReadOnly(const QString& Sql, const TSqlParams& Params = {}) = 0;
+    void SetSandbox(const TSqlSandbox& Sandbox) { FSandbox = Sandbox; }
     virtual bool IsSingleStatement(const QString& Sql) = 0;
 
     void StartTransaction();
@@ -70,9 +87,25 @@ protected:
     // Clears the last error and translates the markers; a foreign marker fails.
     TSqlMarkers Markers(const QString& Sql, TSqlDialect Dialect);
     const Variant& ParamValue(const TSqlParams& Params, const QString& Name);
+    const std::optional<TSqlSandbox>& Sandbox() const { return FSandbox; }
 
 private:
     QString FLastError;
+    std::optional<TSqlSandbox> FSandbox;
+};
+
+// Counts an answer against the sandbox's caps as its rows come in; raises EDatabaseError once
+// one is passed. No caps without a sandbox.
+class TAnswerMeter {
+public:
+    explicit TAnswerMeter(const std::optional<TSqlSandbox>& Sandbox) : FSandbox(Sandbox) {}
+    void Row();
+    void Bytes(qint64 Count);
+
+private:
+    const std::optional<TSqlSandbox>& FSandbox;
+    qint64 FRows = 0;
+    qint64 FBytes = 0;
 };
 
 // Values of the columns: Null for SQL NULL; SmallInt, Integer and LargeInt as 16-, 32- and 64-bit

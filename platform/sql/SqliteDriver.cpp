@@ -4,8 +4,13 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -154,11 +159,63 @@ int Bind(sqlite3_stmt* S, int k, const Variant& V) {
     return BindText(S, k, V.AsString());
 }
 
+// The functions a client statement may call: ordinary ones, nothing that reaches files, the
+// engine's settings or extensions.
+bool OrdinaryFunction(const char* Name) {
+    static const QStringList names = {
+        u"abs"_s,     u"avg"_s,      u"char"_s,    u"chr"_s,      u"coalesce"_s, u"count"_s,     u"date"_s,
+        u"datetime"_s, u"glob"_s,    u"group_concat"_s, u"hex"_s, u"ifnull"_s,   u"iif"_s,       u"instr"_s,
+        u"julianday"_s, u"length"_s, u"like"_s,    u"lower"_s,    u"ltrim"_s,    u"max"_s,       u"min"_s,
+        u"nullif"_s,  u"printf"_s,   u"format"_s,  u"replace"_s,  u"round"_s,    u"rtrim"_s,     u"strftime"_s,
+        u"substr"_s,  u"substring"_s, u"sum"_s,    u"time"_s,     u"total"_s,    u"trim"_s,      u"typeof"_s,
+        u"unicode"_s, u"upper"_s,    u"row_number"_s, u"rank"_s,  u"dense_rank"_s, u"concat"_s,  u"concat_ws"_s,
+    };
+    return names.contains(QString::fromUtf8(Name), Qt::CaseInsensitive);
+}
+
+struct TAuthorizer {
+    const TSqlSandbox& Sandbox;
+    QString Denied;  // what the statement asked for that the sandbox refuses
+};
+
+int Authorize(void* Data, int Action, const char* A1, const char* A2, const char* Database, const char*) {
+    auto& a = *static_cast<TAuthorizer*>(Data);
+    switch (Action) {
+        case SQLITE_SELECT:
+        case SQLITE_RECURSIVE: return SQLITE_OK;
+        case SQLITE_READ: {
+            if (!Database) return SQLITE_OK;  // a common table expression of the statement itself
+            const QString table = QString::fromUtf8(A1), column = QString::fromUtf8(A2);
+            if (!a.Sandbox.Tables.contains(table, Qt::CaseInsensitive))
+                a.Denied = u"the table "_s + table;
+            else if (a.Sandbox.SecretColumns.contains(table + u"."_s + column, Qt::CaseInsensitive))
+                a.Denied = u"the column "_s + table + u"."_s + column;
+            else
+                return SQLITE_OK;
+            return SQLITE_DENY;
+        }
+        case SQLITE_FUNCTION:
+            if (OrdinaryFunction(A2)) return SQLITE_OK;
+            a.Denied = u"the function "_s + QString::fromUtf8(A2);
+            return SQLITE_DENY;
+        default:
+            a.Denied = u"this kind of statement"_s;
+            return SQLITE_DENY;
+    }
+}
+
+int PastDeadline(void* Deadline) { return static_cast<QDeadlineTimer*>(Deadline)->hasExpired() ? 1 : 0; }
+
 }  // namespace
 
 void TSqliteConnection::TFinalizer::operator()(sqlite3_stmt* Statement) const { sqlite3_finalize(Statement); }
 
 TSqliteConnection::TSqliteConnection(const QString& FileName) {
+    // A new database file is its owner's alone (the engine's journals take its mode).
+    if (!FileName.isEmpty() && !FileName.startsWith(u':') && !QFileInfo::exists(FileName)) {
+        const int fd = ::open(QFile::encodeName(FileName).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
     const int rc = sqlite3_open_v2(FileName.toUtf8().constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                    nullptr);
     if (rc != SQLITE_OK) {
@@ -214,7 +271,7 @@ bool TSqliteConnection::Step(sqlite3_stmt* Statement) {
     return false;
 }
 
-TSqlResult TSqliteConnection::Fetch(sqlite3_stmt* Statement) {
+TSqlResult TSqliteConnection::Fetch(sqlite3_stmt* Statement, TAnswerMeter* Meter) {
     TSqlResult result;
     const int count = sqlite3_column_count(Statement);
     for (int i = 0; i < count; ++i)
@@ -222,6 +279,13 @@ TSqlResult TSqliteConnection::Fetch(sqlite3_stmt* Statement) {
     // Expressions have no declared type: the first value that is not null tells it.
     std::vector<bool> guessed(count, false);
     while (Step(Statement)) {
+        if (Meter) {
+            Meter->Row();
+            for (int i = 0; i < count; ++i) {
+                const int storage = sqlite3_column_type(Statement, i);
+                Meter->Bytes(storage == SQLITE_TEXT || storage == SQLITE_BLOB ? sqlite3_column_bytes(Statement, i) : 8);
+            }
+        }
         std::vector<Variant> row;
         row.reserve(count);
         for (int i = 0; i < count; ++i) {
@@ -254,9 +318,37 @@ TSqlResult TSqliteConnection::Query(const QString& Sql, const TSqlParams& Params
     return Fetch(statement.get());
 }
 
+TSqlResult TSqliteConnection::QuerySandboxed(const QString& Sql, const TSqlParams& Params, const TSqlSandbox& Sandbox) {
+    TAuthorizer authorizer{Sandbox, {}};
+    sqlite3_set_authorizer(FDb, Authorize, &authorizer);
+    TStatement statement;
+    try {
+        statement = Prepare(Sql, Params);
+    } catch (const EDatabaseError&) {
+        sqlite3_set_authorizer(FDb, nullptr, nullptr);
+        if (!authorizer.Denied.isEmpty()) Fail(u"SQLite: a client statement may not use "_s + authorizer.Denied);
+        throw;
+    }
+    sqlite3_set_authorizer(FDb, nullptr, nullptr);
+    if (!sqlite3_stmt_readonly(statement.get())) Fail(u"The statement is not read-only"_s);
+    QDeadlineTimer deadline(Sandbox.TimeoutMs);
+    sqlite3_progress_handler(FDb, 1000, PastDeadline, &deadline);
+    TAnswerMeter meter(this->Sandbox());
+    try {
+        TSqlResult result = Fetch(statement.get(), &meter);
+        sqlite3_progress_handler(FDb, 0, nullptr, nullptr);
+        return result;
+    } catch (const EDatabaseError&) {
+        sqlite3_progress_handler(FDb, 0, nullptr, nullptr);
+        if (deadline.hasExpired()) Fail(u"The statement exceeded the time limit of %1 ms"_s.arg(Sandbox.TimeoutMs));
+        throw;
+    }
+}
+
 TSqlResult TSqliteConnection::QueryReadOnly(const QString& Sql, const TSqlParams& Params) {
     // The keyword test keeps out BEGIN, ATTACH and PRAGMA, which SQLite counts as read-only.
     if (!IsQueryKeyword(FirstKeyword(Sql, TSqlDialect::SQLite))) Fail(u"Only a SELECT statement is accepted"_s);
+    if (Sandbox()) return QuerySandboxed(Sql, Params, *Sandbox());
     TStatement statement = Prepare(Sql, Params);
     if (!sqlite3_stmt_readonly(statement.get())) Fail(u"The statement is not read-only"_s);
     return Fetch(statement.get());

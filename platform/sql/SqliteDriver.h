@@ -36,7 +36,8 @@ private:
 
     TStatement Compile(const QString& Sql, QStringList& Names);
     TStatement Prepare(const QString& Sql, const TSqlParams& Params);
-    TSqlResult Fetch(sqlite3_stmt* Statement);
+    TSqlResult Fetch(sqlite3_stmt* Statement, TAnswerMeter* Meter = nullptr);
+    TSqlResult QuerySandboxed(const QString& Sql, const TSqlParams& Params, const TSqlSandbox& Sandbox);
     bool Step(sqlite3_stmt* Statement);
     [[noreturn]] void FailEngine();
 

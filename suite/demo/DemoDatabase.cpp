@@ -1,6 +1,7 @@
 #include "suite/demo/DemoDatabase.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "suite/appserver/Passwords.h"
 #include "suite/appserver/Schema.h"
 
 #include "platform/rtl/DateUtils.h"
@@ -248,8 +249,11 @@ private:
             {"BLOQUEO", "Usuario Bloqueado", "C", true, nullptr, {1}, "SSNNNNNNN"},
             {"SINEMPR", "Usuario Sin Empresas", "C", false, nullptr, {}, ""},
         };
+        // One hash for all: the demo users share the demo password.
+        const Variant password = O.Password.isEmpty() ? Null() : Variant(HashPassword(O.Password));
         for (const auto& u : users) {
             Insert("GN_USUAR", {{u"COD_USUA"_s, QString::fromUtf8(u.Code)},
+                                {u"CLA_USUA"_s, password},
                                 {u"NOM_USUA"_s, QString::fromUtf8(u.Name)},
                                 {u"TIP_USUA"_s, QString::fromUtf8(u.Type)},
                                 {u"IND_BLOQ"_s, u.Blocked ? u"S"_s : u"N"_s},

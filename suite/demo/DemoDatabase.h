@@ -17,6 +17,8 @@ struct TDemoOptions {
     // then mails through it with STARTTLS and no login.
     QString MailHost;
     int MailPort = 25;
+    // The password of every demo user, kept as a salted hash; empty: no user can start a menu session.
+    QString Password;
 };
 
 struct TDemoSummary {

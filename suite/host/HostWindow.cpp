@@ -24,7 +24,7 @@ bool THostWindow::LoadModule() {
         FModule = std::make_unique<TModuleLibrary>(FSettings.Module);
         // The menu token is the first login value unless the settings give one.
         std::array<QString, 9> sesion = FSettings.Sesion;
-        const QString token = LaunchMenuSession(sesion[3], sesion[4]);
+        const QString token = LaunchMenuSession(sesion[3], sesion[4], FSettings.Clave, FSettings.Program());
         if (sesion[2].isEmpty())
             sesion[2] = token;
         const std::intptr_t handle = FModule->Load(sesion);
@@ -33,6 +33,7 @@ bool THostWindow::LoadModule() {
             throw vcl::Exception(u"The module did not start: it answered no window"_s);
     } catch (const std::exception& E) {
         UnloadModule();
+        ClearLaunchToken();  // a live token must not outlive the failed load
         Report(QString::fromUtf8(E.what()));
         return false;
     }

@@ -9,6 +9,7 @@
 #include "suite/host/ModuleLibrary.h"
 #include "suite/libs/VMaParams/VMaParams.h"
 #include "tests/support/AppServerFixture.h"
+#include "tests/support/LaunchTexts.h"
 #include "tests/support/ModuleMainForm.h"
 
 #include <QCoreApplication>
@@ -18,19 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString PendingParams() {
-    BSTR text = nullptr;
-    GetParams(&text);
-    const QString value = BStrToString(text);
-    SysFreeString(text);
-    return value;
-}
-
-QString RegistryToken() {
-    TRegistry registry;
-    return registry.OpenKey(u"RaDizUduzOda"_s, false) ? registry.ReadString(u"CusVerV"_s) : QString();
-}
-
 // The demo database behind the server, a registry of its own and the host with its default
 // session: the clerk NOMINA in company 1.
 class HostStartUp : public AppServer {
@@ -38,7 +26,7 @@ protected:
     void SetUp() override {
         AppServer::SetUp();
         if (IsSkipped()) return;
-        FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + u"/config"_s).toUtf8());
+        UseHostSettings();
         SetParams(u"");
         Application->OnException.Clear();
         Application->OnHint.Clear();
@@ -67,7 +55,6 @@ protected:
     }
 
     TScriptedDialogsScope FDialogs;
-    std::optional<ScopedEnv> FConfig;
     THostSettings FSettings;
     std::unique_ptr<THostWindow> FWindow;
 };

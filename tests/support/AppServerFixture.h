@@ -10,6 +10,9 @@
 #include "tests/support/NetworkAppServer.h"
 #endif
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
 #include <functional>
@@ -26,6 +29,8 @@
 class AppServer : public ::testing::TestWithParam<const char*> {
 protected:
     static inline const QDate Month{2026, 3, 1};
+    // The password every demo user has here.
+    static inline const QString Password = QStringLiteral("clave de prueba");
 
     void SetUp() override {
         FDatabase = std::make_unique<TTestDatabase>(QString::fromLatin1(GetParam()));
@@ -34,10 +39,12 @@ protected:
         TDemoOptions options;
         options.Employees = 16;
         options.Month = DemoMonth();
+        options.Password = Password;
         GenerateDemoDatabase(*FSql, options);
         FRegistry.emplace("VELKOR_COM_REGISTRY", (FFolder.path() + QStringLiteral("/com.ini")).toUtf8());
         FDriver.emplace("VELKOR_APPSERVER_DRIVER", FDatabase->DriverName().toUtf8());
         FPath.emplace("VELKOR_APPSERVER_DATABASE", FDatabase->Database().toUtf8());
+        FRole.emplace("VELKOR_APPSERVER_CLIENT_ROLE", FDatabase->ClientRole().toUtf8());
         RegisterAppServer(QStringLiteral(VELKOR_APPSERVER_LIBRARY));
         FConnection.SetServerName(QString::fromLatin1(AppServerProgID));
 #ifdef VELKOR_APPSERVER_PROGRAM
@@ -55,11 +62,39 @@ protected:
         return FConnection.AppServer().Invoke(Method, std::move(Args));
     }
 
-    // A menu session of the user, as the host starts one.
-    QString MenuToken(vcl::TDCOMConnection& Connection, const QString& User) {
-        vcl::Variant in = vcl::VarArrayOf({QStringLiteral("IniciarSesion"), User}), out;
+    // A menu session of the user for the program, as the host starts one.
+    QString MenuToken(vcl::TDCOMConnection& Connection, const QString& User,
+                      const QString& Program = QStringLiteral("VNmVolan")) {
+        vcl::Variant in = vcl::VarArrayOf({QStringLiteral("IniciarSesion"), User, Password, Program}), out;
         EXPECT_EQ(Connection.AppServer().Invoke(QStringLiteral("Generic"), {in, out}).AsInteger(), 0) << out[0].AsString().toStdString();
         return out[1].AsString();
+    }
+
+    // The host's settings folder below the test's folder, with the clerk's password in host.ini,
+    // where a deployment keeps it.
+    void UseHostSettings() {
+        const QString config = FFolder.path() + QStringLiteral("/config");
+        FHostConfig.emplace("XDG_CONFIG_HOME", config.toUtf8());
+        QDir().mkpath(config + QStringLiteral("/velkor"));
+        QFile ini(config + QStringLiteral("/velkor/host.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Sesion]\nclave=" + Password.toUtf8() + "\n");
+    }
+
+    // A menu session issued to the user for the module's program before now (a block, say), written
+    // straight to the server's table; answers its token.
+    QString IssuedToken(const QString& User) {
+        const QString token = QStringLiteral("emitido-") + User + QString::number(++FIssued);
+        FSql->Exec(QStringLiteral("INSERT INTO GN_SESIO (RMT_SESI, TOK_SESI, COD_USUA, FEC_INIC, FEC_VENC, PRG_SESI, "
+                                  "USO_SESI, ACT_USUA, ACT_HORA, ACT_ESTA) VALUES (:ID, :TOK, :USUA, :D, :V, 'VNmVolan', 'N', :USUA, :D, "
+                                  "'A')"),
+                   {{QStringLiteral("ID"), 1000 + FIssued},
+                    {QStringLiteral("TOK"),
+                     QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex())},
+                    {QStringLiteral("USUA"), User},
+                    {QStringLiteral("D"), vcl::Variant::FromDate(vcl::Now())},
+                    {QStringLiteral("V"), vcl::Variant::FromDate(vcl::Now() + 1)}});
+        return token;
     }
 
     static int Login(vcl::TDCOMConnection& Connection, const QString& Token, const QString& User, const QString& Type,
@@ -71,11 +106,12 @@ protected:
         return Connection.AppServer().Invoke(QStringLiteral("ProgramLogin"), {in, Out, Msg}).AsInteger();
     }
 
-    // Logs the payroll clerk in to company 1 with a menu session; answers the session id.
+    // Logs the payroll clerk in to company 1 with a menu session (its token in ClerkToken); answers
+    // the session id.
     int LoginClerk(vcl::TDCOMConnection& Connection) {
         vcl::Variant out, msg;
-        const int answer = Login(Connection, MenuToken(Connection, QStringLiteral("NOMINA")), QStringLiteral("NOMINA"),
-                                 QStringLiteral("C"), 1, out, msg);
+        ClerkToken = MenuToken(Connection, QStringLiteral("NOMINA"));
+        const int answer = Login(Connection, ClerkToken, QStringLiteral("NOMINA"), QStringLiteral("C"), 1, out, msg);
         EXPECT_EQ(answer, 0) << msg.AsString().toStdString();
         return out[12].AsInteger();
     }
@@ -83,15 +119,15 @@ protected:
     // Starts Work on a thread of its own, as the module's worker runs: its own COM apartment and
     // connection, logged in as the clerk's worker. Failure gets the text of an error it raised;
     // Done turns true at the end.
-    static std::thread StartWorker(std::function<void(vcl::TDCOMConnection&)> Work, std::atomic<bool>& Done,
-                                   QString& Failure) {
-        return std::thread([Work = std::move(Work), &Done, &Failure] {
+    std::thread StartWorker(std::function<void(vcl::TDCOMConnection&)> Work, std::atomic<bool>& Done, QString& Failure) {
+        return std::thread([this, Work = std::move(Work), &Done, &Failure] {
             vcl::CoInitialize();
             try {
                 vcl::TDCOMConnection connection(nullptr);
+                connection.SetComputerName(FConnection.ComputerName());
                 connection.SetServerGUID(QString::fromLatin1(AppServerClassID));
                 vcl::Variant out, msg;
-                Login(connection, QString(), QStringLiteral("NOMINA"), QStringLiteral("C"), 1, out, msg, true);
+                Login(connection, ClerkToken, QStringLiteral("NOMINA"), QStringLiteral("C"), 1, out, msg, true);
                 Work(connection);
             } catch (const vcl::Exception& E) {
                 Failure = E.Message();
@@ -101,10 +137,12 @@ protected:
         });
     }
 
+    QString ClerkToken;
+    int FIssued = 0;
     std::unique_ptr<TTestDatabase> FDatabase;
     std::unique_ptr<vcl::TSqlConnection> FSql;
     QTemporaryDir FFolder;
-    std::optional<ScopedEnv> FRegistry, FDriver, FPath;
+    std::optional<ScopedEnv> FRegistry, FDriver, FPath, FRole, FHostConfig;
 #ifdef VELKOR_APPSERVER_PROGRAM
     std::optional<TNetworkAppServer> FServer;  // declared before the connection, which goes first
 #endif

@@ -70,7 +70,7 @@ protected:
     void SetUp() override {
         AppServer::SetUp();
         if (IsSkipped()) return;
-        FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + QStringLiteral("/config")).toUtf8());
+        UseHostSettings();
         vcl::Application->OnException.Clear();
         vcl::Application->OnHint.Clear();
         QStringList arguments{QStringLiteral("velkor-host"), QStringLiteral("--module"), QStringLiteral(VELKOR_MODULE)};
@@ -125,7 +125,6 @@ protected:
     // The folder the exported files go to.
     QString Out(const QString& Name) const { return FFolder.filePath(Name); }
 
-    std::optional<ScopedEnv> FConfig;
     std::unique_ptr<THostWindow> FWindow;
     TFrmFormaProcesos* F = nullptr;
 };

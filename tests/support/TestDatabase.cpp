@@ -41,15 +41,24 @@ TTestDatabase::TTestDatabase(const QString& DriverName) : FDriverName(DriverName
     if (server.isEmpty()) return;
     FAdmin = vcl::TSqlConnection::Open(u"PG"_s, server);
     FSchema = u"t%1_%2"_s.arg(getpid()).arg(QRandomGenerator::global()->generate());
-    FAdmin->Exec(u"CREATE SCHEMA "_s + FSchema);
-    FDatabase = server + u" options='-c search_path="_s + FSchema + u"'"_s;
+    FClientRole = FSchema + u"_cli"_s;
+    FAdmin->Exec(u"CREATE ROLE "_s + FSchema + u"_srv LOGIN"_s);
+    FAdmin->Exec(u"CREATE ROLE "_s + FClientRole + u" NOLOGIN"_s);
+    FAdmin->Exec(u"GRANT "_s + FClientRole + u" TO "_s + FSchema + u"_srv"_s);
+    FAdmin->Exec(u"CREATE SCHEMA "_s + FSchema + u" AUTHORIZATION "_s + FSchema + u"_srv"_s);
+    FSuperuser = server + u" options='-c search_path="_s + FSchema + u"'"_s;
+    // libpq takes the last user= of the text
+    FDatabase = server + u" user="_s + FSchema + u"_srv options='-c search_path="_s + FSchema + u"'"_s;
 }
 
 TTestDatabase::~TTestDatabase() {
     try {
-        if (FAdmin) FAdmin->Exec(u"DROP SCHEMA "_s + FSchema + u" CASCADE"_s);
+        if (!FAdmin) return;
+        FAdmin->Exec(u"DROP SCHEMA "_s + FSchema + u" CASCADE"_s);
+        FAdmin->Exec(u"DROP ROLE "_s + FClientRole);
+        FAdmin->Exec(u"DROP ROLE "_s + FSchema + u"_srv"_s);
     } catch (const vcl::EDatabaseError&) {
-        // a schema left behind goes with the throwaway server
+        // what is left behind goes with the throwaway server
     }
 }
 

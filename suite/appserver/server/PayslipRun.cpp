@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <map>
+#include <set>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -148,11 +149,12 @@ struct TSelected {
 
 class TRun {
 public:
-    TRun(TSqlConnection& Db, const TServerSession& Session, const TRunParams& Params)
-        : FDb(Db), FSession(Session), P(Params) {}
+    TRun(TSqlConnection& Db, const TSessionPolicy& Policy, const TRunParams& Params)
+        : FDb(Db), FPolicy(Policy), FSession(Policy.Require()), P(Params) {}
 
     int Execute(Variant& Out, Variant& Msg) {
         const std::vector<TSelected> selection = Selection();
+        CheckCompanies(selection);
         StartProgress(int(selection.size()));
         try {
             for (std::size_t first = 0; first < selection.size();) {
@@ -194,6 +196,13 @@ private:
         const int i = R.ColumnIndex(Name);
         if (i < 0) throw ERemoteCallError(u"Procesar: la consulta de empleados no trae la columna %1."_s.arg(Name));
         return i;
+    }
+
+    // Nothing runs when one employee belongs to a company the user has no right to.
+    void CheckCompanies(const std::vector<TSelected>& Selection) const {
+        std::set<int> checked;
+        for (const TSelected& s : Selection)
+            if (checked.insert(s.Company).second) FPolicy.CheckCompany(s.Company);
     }
 
     std::vector<TSelected> Selection() const {
@@ -445,6 +454,7 @@ private:
     }
 
     TSqlConnection& FDb;
+    const TSessionPolicy& FPolicy;
     const TServerSession& FSession;
     const TRunParams& P;
     TDataPacket FDatos = EmployeesLayout();
@@ -464,9 +474,8 @@ void LogSessionError(TSqlConnection& Db, const TServerSession& Session, const QS
     InsertLogLine(Db, Session, Code, Message, NowStamp());
 }
 
-int RunPayslips(TSqlConnection& Db, const TServerSession& Session, const TRemoteArray& In, Variant& Out, Variant& Msg) {
+int RunPayslips(TSqlConnection& Db, const TSessionPolicy& Policy, const TRemoteArray& In, Variant& Out, Variant& Msg) {
+    Policy.CheckExecute();
     const TRunParams params = ReadParams(In);
-    TServerSession run = Session;
-    run.SessionID = In.Integer(15);  // the run's session, as the client numbers it
-    return TRun(Db, run, params).Execute(Out, Msg);
+    return TRun(Db, Policy, params).Execute(Out, Msg);
 }

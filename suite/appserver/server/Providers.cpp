@@ -5,6 +5,7 @@
 #include "suite/appserver/Schema.h"
 #include "suite/appserver/server/RemoteCall.h"
 #include "suite/appserver/server/ResultPacket.h"
+#include "suite/appserver/server/StatementShapes.h"
 
 #include <algorithm>
 
@@ -15,9 +16,16 @@ namespace {
 
 enum class TProviderKind { CommandText, Own };
 
+// Where the value of a condition comes from: the caller (applied only when it has a value), or
+// the session, always applied: its company (or another company of the user that the caller
+// names), its id, its user.
+enum class TBound { Caller, Company, SessionID, User };
+
 struct TOwnCondition {
     const char* Param;
-    const char* Condition;  // applies only when the parameter has a value
+    const char* Condition;
+    TBound Bound = TBound::Caller;
+    bool Published = true;  // one of the parameters the provider announces
 };
 
 struct TProviderDef {
@@ -42,20 +50,21 @@ const std::vector<TProviderDef>& Definitions() {
         {"DtsPGnNfile", TProviderKind::CommandText, "GN_NFILE"},
         {"DtsGnEmpre", TProviderKind::Own, nullptr,
          "SELECT COD_EMPR, INI_EMPR, NOM_EMPR, BMP_REPO, NIT_EMPR, PAI_EMPR FROM GN_EMPRE",
-         {{"PSM_COD_EMPR", "COD_EMPR = :PSM_COD_EMPR"}}, "COD_EMPR"},
+         {{"PSM_COD_EMPR", "COD_EMPR = :PSM_COD_EMPR", TBound::Company}}, "COD_EMPR"},
         {"DtsPGnDloge", TProviderKind::Own, nullptr,
          "SELECT COD_EMPR, RMT_LOGP, COD_USUA, COD_PROG, FEC_PROC, RMT_ERRO, TXT_ERRO FROM GN_DLOGE",
-         {{"PSM_COD_EMPR", "COD_EMPR = :PSM_COD_EMPR"},
-          {"PIN_RMT_LOGP", "RMT_LOGP = :PIN_RMT_LOGP"},
-          {"PST_COD_PROG", "UPPER(COD_PROG) = UPPER(:PST_COD_PROG)"}},
+         {{"PSM_COD_EMPR", "COD_EMPR = :PSM_COD_EMPR", TBound::Company},
+          {"PIN_RMT_LOGP", "RMT_LOGP = :PIN_RMT_LOGP", TBound::SessionID},
+          {"PST_COD_PROG", "UPPER(COD_PROG) = UPPER(:PST_COD_PROG)"},
+          {"SES_COD_USUA", "UPPER(COD_USUA) = UPPER(:SES_COD_USUA)", TBound::User, false}},
          "RMT_ERRO"},
         {"DtsPGnRgpro", TProviderKind::Own, nullptr,
          "SELECT RMT_IPRO, COD_EMPR, COD_EMPL, NOM_EMPL, NRO_REGI, COD_USUA, COD_PROG, RES_RGPR, DES_RGPR, "
          "FEC_RGPR, NUM_RGPR FROM GN_RGPRO",
-         {{"PSM_COD_EMPR", "COD_EMPR = :PSM_COD_EMPR"},
-          {"PIN_RMT_IPRO", "RMT_IPRO = :PIN_RMT_IPRO"},
+         {{"PSM_COD_EMPR", "COD_EMPR = :PSM_COD_EMPR", TBound::Company},
+          {"PIN_RMT_IPRO", "RMT_IPRO = :PIN_RMT_IPRO", TBound::SessionID},
           {"PST_COD_PROG", "UPPER(COD_PROG) = UPPER(:PST_COD_PROG)"},
-          {"PST_COD_USUA", "UPPER(COD_USUA) = UPPER(:PST_COD_USUA)"}},
+          {"PST_COD_USUA", "UPPER(COD_USUA) = UPPER(:PST_COD_USUA)", TBound::User}},
          "FEC_RGPR DESC, RES_RGPR"},
         // Never opened by the module; it answers the layout of an error list.
         {"DtsPError", TProviderKind::Own, nullptr, "SELECT TXT_ERRO AS TEX_EROR FROM GN_DLOGE WHERE 1 = 0"},
@@ -93,40 +102,53 @@ const TColumnDef* ColumnOf(const TTableDef& Table, const QString& Field) {
     return nullptr;
 }
 
+// Writes a delta's changes, each one first checked by the session policy; the session's user
+// is the one who changed a row (ACT_USUA) and the writer of a new note.
 class TDeltaWriter {
 public:
-    TDeltaWriter(TSqlConnection& Db, const TTableDef& Table, const TDataPacket& Delta)
-        : FDb(Db), FTable(Table), FDelta(Delta) {}
+    TDeltaWriter(TSqlConnection& Db, const TSessionPolicy& Policy, const TTableDef& Table, const TDataPacket& Delta)
+        : FDb(Db), FPolicy(Policy), FTable(Table), FDelta(Delta) {}
 
     void Insert(std::size_t Row) {
+        Check(TSessionPolicy::TChange::Insert, Row, Row);
         QStringList names, markers;
         TSqlParams params;
+        const auto add = [&](const QString& Name, const Variant& Value) {
+            names << Name;
+            markers << u":"_s + Name;
+            params.push_back({Name, Value});
+        };
         ForEachColumn(Row, [&](const TColumnDef& c, const Variant& v) {
-            if (VarIsEmpty(v) || VarIsNull(v)) return;
-            names << QLatin1StringView(c.Name);
-            markers << u":"_s + QLatin1StringView(c.Name);
-            params.push_back({QLatin1StringView(c.Name), v});
+            if (VarIsEmpty(v) || VarIsNull(v) || Stamped(c)) return;
+            add(QLatin1StringView(c.Name), v);
         });
+        for (const auto& [name, value] : Stamps()) add(name, value);
         FDb.Exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(QLatin1StringView(FTable.Name), names.join(u", "_s),
                                                           markers.join(u", "_s)),
                  params);
     }
 
     void Delete(std::size_t Original) {
+        Check(TSessionPolicy::TChange::Delete, Original, Original);
         TSqlParams params;
         const QString where = KeyCondition(Original, params);
         Affected(FDb.Exec(u"DELETE FROM %1 WHERE %2"_s.arg(QLatin1StringView(FTable.Name), where), params));
     }
 
     void Update(std::size_t Original, std::size_t Changed) {
+        Check(TSessionPolicy::TChange::Update, Original, Changed);
         QStringList sets;
         TSqlParams params;
         ForEachColumn(Changed, [&](const TColumnDef& c, const Variant& v) {
-            if (VarIsEmpty(v)) return;  // unchanged
+            if (VarIsEmpty(v) || SameText(QLatin1StringView(c.Name), u"ACT_USUA"_s)) return;  // unchanged, or stamped
             sets << QLatin1StringView(c.Name) + u" = :N_"_s + QLatin1StringView(c.Name);
             params.push_back({u"N_"_s + QLatin1StringView(c.Name), v});
         });
         if (sets.isEmpty()) return;
+        if (ColumnOf(FTable, u"ACT_USUA"_s)) {
+            sets << u"ACT_USUA = :N_ACT_USUA"_s;
+            params.push_back({u"N_ACT_USUA"_s, FPolicy.Require().User});
+        }
         const QString where = KeyCondition(Original, params);
         Affected(FDb.Exec(u"UPDATE %1 SET %2 WHERE %3"_s.arg(QLatin1StringView(FTable.Name), sets.join(u", "_s), where),
                           params));
@@ -160,7 +182,32 @@ private:
         if (Rows == 0) throw EDatabaseError(u"Record not found or changed by another user"_s);
     }
 
+    Variant Field(std::size_t Row, const char* Name) const {
+        const int i = FDelta.IndexOfField(QLatin1StringView(Name));
+        return i < 0 ? Variant() : FDelta.Value(Row, i);
+    }
+
+    void Check(TSessionPolicy::TChange Change, std::size_t Original, std::size_t Changed) const {
+        FPolicy.CheckNoteChange(QLatin1StringView(FTable.Name), Change,
+                                [&](const char* F) { return Field(Original, F); },
+                                [&](const char* F) { return Field(Changed, F); });
+    }
+
+    // Columns an insert takes from the session, whatever the row says.
+    bool Stamped(const TColumnDef& Column) const {
+        const QLatin1StringView name(Column.Name);
+        return name == u"ACT_USUA"_s || (name == u"USU_NOTA"_s && qstrcmp(FTable.Name, "GN_NOTAS") == 0);
+    }
+
+    std::vector<std::pair<QString, Variant>> Stamps() const {
+        std::vector<std::pair<QString, Variant>> stamps;
+        for (const TColumnDef& c : FTable.Columns)
+            if (Stamped(c)) stamps.emplace_back(QLatin1StringView(c.Name), FPolicy.Require().User);
+        return stamps;
+    }
+
     TSqlConnection& FDb;
+    const TSessionPolicy& FPolicy;
     const TTableDef& FTable;
     const TDataPacket& FDelta;
 };
@@ -183,22 +230,44 @@ QStringList TServerProviders::ProviderNames() {
     return names;
 }
 
+namespace {
+
+Variant ConditionValue(const TSessionPolicy& Policy, const TOwnCondition& Condition, const TParamList& Params) {
+    const Variant* v = FindParam(Params, Condition.Param);
+    switch (Condition.Bound) {
+        case TBound::Caller: return v ? *v : Variant();
+        case TBound::Company: return Policy.Company(v ? *v : Variant());
+        case TBound::SessionID: return Policy.Require().SessionID;
+        case TBound::User: return Policy.Require().User;
+    }
+    return {};
+}
+
+}  // namespace
+
 TDataPacket TServerProviders::GetRecords(const QString& Provider, const QString& CommandText,
                                          const TParamList& Params) {
+    FPolicy.Require();
     const TProviderDef& def = Definition(Provider);
     if (def.Kind == TProviderKind::Own) {
         QString sql = QLatin1StringView(def.Select);
         QStringList conditions;
         TParamList used;
         for (const TOwnCondition& c : def.Conditions) {
-            const Variant* v = FindParam(Params, c.Param);
-            if (!v || VarIsNull(*v) || VarIsEmpty(*v)) continue;
+            const Variant v = ConditionValue(FPolicy, c, Params);
+            if (VarIsNull(v) || VarIsEmpty(v)) continue;
             conditions << QLatin1StringView(c.Condition);
-            used.push_back({QLatin1StringView(c.Param), ftUnknown, ptInput, *v});
+            used.push_back({QLatin1StringView(c.Param), ftUnknown, ptInput, v});
         }
         if (!conditions.isEmpty()) sql += u" WHERE "_s + conditions.join(u" AND "_s);
         if (def.OrderBy) sql += u" ORDER BY "_s + QLatin1StringView(def.OrderBy);
         return PacketOf(FDb.Query(sql, SqlParams(used)));
+    }
+    if (IsSenderMailboxQuery(CommandText)) {
+        const Variant* user = FindParam(Params, "P_COD_USUA");
+        if (!user || !SameText(Trim(VarToStr(*user)), FPolicy.Require().User))
+            throw ERemoteCallError(u"Los datos del buzón de correo se entregan solo al usuario de la sesión."_s);
+        return PacketOf(FDb.Query(QLatin1StringView(SenderMailboxSql), {{u"P_COD_USUA"_s, FPolicy.Require().User}}));
     }
     return PacketOf(QueryClientSelect(FDb, CommandText, SqlParams(Params), u"El proveedor "_s + Provider));
 }
@@ -206,14 +275,15 @@ TDataPacket TServerProviders::GetRecords(const QString& Provider, const QString&
 TParamList TServerProviders::GetParams(const QString& Provider) const {
     TParamList params;
     for (const TOwnCondition& c : Definition(Provider).Conditions)
-        params.push_back({QLatin1StringView(c.Param), ftUnknown, ptInput, Null()});
+        if (c.Published) params.push_back({QLatin1StringView(c.Param), ftUnknown, ptInput, Null()});
     return params;
 }
 
 TApplyUpdatesResult TServerProviders::ApplyUpdates(const QString& Provider, const TDataPacket& Delta, int MaxErrors) {
+    FPolicy.Require();
     const TProviderDef& def = Definition(Provider);
     if (!def.Table) throw ERemoteCallError(u"El proveedor %1 no acepta cambios."_s.arg(Provider));
-    TDeltaWriter writer(FDb, Table(def.Table), Delta);
+    TDeltaWriter writer(FDb, FPolicy, Table(def.Table), Delta);
     TApplyUpdatesResult result;
     FDb.StartTransaction();
     try {

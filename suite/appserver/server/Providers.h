@@ -2,6 +2,7 @@
 #include "platform/db/DataPacket.h"
 #include "platform/db/Provider.h"
 #include "platform/sql/SqlDriver.h"
+#include "suite/appserver/server/SessionPolicy.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,10 +16,11 @@ vcl::TSqlResult QueryClientSelect(vcl::TSqlConnection& Database, const QString& 
 // The server's dataset providers by name. Those that run the client's command text take exactly
 // one SELECT with bound parameters and run it read-only; the others have statements of their own
 // over the parameters they publish. Deltas apply to the table of an updatable provider, each row
-// found by its original key values.
+// found by its original key values. Everything needs a session; what a session may read and
+// change is the policy's to say.
 class TServerProviders {
 public:
-    explicit TServerProviders(vcl::TSqlConnection& Database) : FDb(Database) {}
+    TServerProviders(vcl::TSqlConnection& Database, const TSessionPolicy& Policy) : FDb(Database), FPolicy(Policy) {}
 
     static QStringList ProviderNames();
 
@@ -30,4 +32,5 @@ public:
 
 private:
     vcl::TSqlConnection& FDb;
+    const TSessionPolicy& FPolicy;
 };

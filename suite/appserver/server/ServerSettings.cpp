@@ -3,6 +3,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Paths.h"
 #include "suite/appserver/Schema.h"
+#include "suite/appserver/server/ClientSandbox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +25,10 @@ TServerSettings TServerSettings::Load() {
     s.Driver = qEnvironmentVariable("VELKOR_APPSERVER_DRIVER", ini.ReadString(u"Database"_s, u"Driver"_s, u"SQLite"_s));
     s.Database = qEnvironmentVariable("VELKOR_APPSERVER_DATABASE", ini.ReadString(u"Database"_s, u"Database"_s, {}));
     s.MailRootCertFile = qEnvironmentVariable("VELKOR_APPSERVER_MAIL_CA", ini.ReadString(u"Mail"_s, u"RootCertFile"_s, {}));
+    s.ClientRole = qEnvironmentVariable("VELKOR_APPSERVER_CLIENT_ROLE", ini.ReadString(u"Database"_s, u"ClientRole"_s, {}));
+    s.AllowSuperuser =
+        qEnvironmentVariable("VELKOR_APPSERVER_ALLOW_SUPERUSER", ini.ReadString(u"Database"_s, u"AllowSuperuser"_s, {})) ==
+        u"1"_s;
     if (s.Database.isEmpty() && s.Driver.compare(u"SQLite"_s, Qt::CaseInsensitive) == 0)
         s.Database = VelkorRoot() + u"/appserver/velkor.db"_s;
     return s;
@@ -31,7 +36,7 @@ TServerSettings TServerSettings::Load() {
 
 std::unique_ptr<TSqlConnection> OpenServerDatabase(const TServerSettings& Settings) {
     if (Settings.Driver.compare(u"SQLite"_s, Qt::CaseInsensitive) == 0)
-        QDir().mkpath(QFileInfo(Settings.Database).absolutePath());
+        ForcePrivateDirectories(QFileInfo(Settings.Database).absolutePath());
     auto connection = TSqlConnection::Open(Settings.Driver, Settings.Database);
     // Once per database and process; two first connections must not race on the catalogue.
     static std::mutex lock;
@@ -40,7 +45,9 @@ std::unique_ptr<TSqlConnection> OpenServerDatabase(const TServerSettings& Settin
     const QString key = Settings.Driver.toUpper() + u"|"_s + Settings.Database;
     if (!ready.contains(key)) {
         CreateSchema(*connection);
+        PrepareClientRole(*connection, Settings.ClientRole, Settings.AllowSuperuser);
         ready.insert(key);
     }
+    connection->SetSandbox(ClientSandbox(Settings.ClientRole));
     return connection;
 }

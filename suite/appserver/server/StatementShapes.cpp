@@ -43,6 +43,11 @@ std::optional<TStatementShape> FindStatementShape(const QString& Sql) {
     return std::nullopt;
 }
 
+bool IsSenderMailboxQuery(const QString& Sql) {
+    return Canonical(Sql) ==
+           Canonical(u" SELECT NOM_USUA, USU_MBOX, PAS_MBOX  FROM GN_USUAR  WHERE (UPPER (COD_USUA) = UPPER (:P_COD_USUA)) "_s);
+}
+
 // A counter without maximum (0) advances; "AND NUM_CONS = n" advances it only from the number
 // the client read.
 std::optional<TCounterUpdate> FindCounterUpdate(const QString& Sql) {

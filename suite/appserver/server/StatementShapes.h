@@ -27,3 +27,10 @@ struct TCounterUpdate {
 // yearly or monthly, or a running counter of gn_conse) with decimal numbers in their text,
 // whatever their spacing and letter case; anything else is not run.
 std::optional<TCounterUpdate> FindCounterUpdate(const QString& Sql);
+
+// The query of the sender's mailbox data the notes send (name, mailbox and its password by
+// :P_COD_USUA), recognised whatever its spacing and letter case; the server answers it with
+// its own statement, for the session's own user only.
+bool IsSenderMailboxQuery(const QString& Sql);
+inline constexpr char SenderMailboxSql[] =
+    "SELECT NOM_USUA, USU_MBOX, PAS_MBOX FROM GN_USUAR WHERE UPPER(COD_USUA) = UPPER(:P_COD_USUA)";

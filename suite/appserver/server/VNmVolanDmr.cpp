@@ -13,60 +13,51 @@
 using namespace vcl;
 using namespace Qt::StringLiterals;
 
-namespace {
+#include <limits>
 
-constexpr int DefaultMenuSessionMinutes = 480;
-
-}  // namespace
-
-TVNmVolanDmr::TVNmVolanDmr(std::unique_ptr<TSqlConnection> Database) : FDb(std::move(Database)), FProviders(*FDb) {
+TVNmVolanDmr::TVNmVolanDmr(std::unique_ptr<TSqlConnection> Database)
+    : FDb(std::move(Database)), FPolicy(*FDb), FProviders(*FDb, FPolicy) {
     RegisterRemoteMethods();
     RegisterProviderMethods();
 }
 
 TVNmVolanDmr::~TVNmVolanDmr() = default;
 
-void TVNmVolanDmr::CheckLoggedIn() const {
-    if (!FSession.LoggedIn) throw ERemoteCallError(u"No se ha iniciado sesión en el servidor de aplicaciones."_s);
-}
-
 void TVNmVolanDmr::RegisterRemoteMethods() {
     RegisterMethod(u"Set_Appserver"_s, 2, [this](TVariantArgs& A) {
-        FSession.Kind = A[0]->AsString();
-        FSession.Computer = A[1]->AsString();
+        FPolicy.Session().Kind = A[0]->AsString();
+        FPolicy.Session().Computer = A[1]->AsString();
         return Variant(0);
     });
     RegisterMethod(u"ProgramLogin"_s, 3, [this](TVariantArgs& A) {
         return Variant(RemoteCall(*A[2], [&] {
-            return ProgramLogin(*FDb, TRemoteArray(u"ProgramLogin"_s, *A[0], 8, 9), *A[1], FSession);
+            return ProgramLogin(*FDb, TRemoteArray(u"ProgramLogin"_s, *A[0], 8, 9), *A[1], FPolicy.Session());
         }));
     });
     RegisterMethod(u"AsignaEmpresa"_s, 1, [this](TVariantArgs& A) {
         Variant msg;
         return Variant(RemoteCall(msg, [&] {
-            CheckLoggedIn();
             const int company = TRemoteArray(u"AsignaEmpresa"_s, *A[0], 1, 1).Integer(0);
-            CheckCompanyRight(*FDb, FSession, company);
-            FSession.Company = company;
+            FPolicy.CheckCompany(company);
+            FPolicy.Session().Company = company;
             return 0;
         }));
     });
     RegisterMethod(u"ActualizarSalidas"_s, 1, [this](TVariantArgs& A) {
         Variant msg;
         return Variant(RemoteCall(msg, [&] {
-            CheckLoggedIn();
+            const TServerSession& session = FPolicy.Require();
             TextArgument(u"ActualizarSalidas"_s, *A[0], u"el código de programa"_s);
             // The exit is kept on the session's row: the time and the state "S".
             FDb->Exec(u"UPDATE GN_SESIO SET ACT_USUA = :USUA, ACT_HORA = :HORA, ACT_ESTA = 'S' WHERE RMT_SESI = :ID"_s,
-                      {{u"USUA"_s, FSession.User}, {u"HORA"_s, Variant::FromDate(Now())}, {u"ID"_s, FSession.SessionID}});
+                      {{u"USUA"_s, session.User}, {u"HORA"_s, Variant::FromDate(Now())}, {u"ID"_s, session.SessionID}});
             return 0;
         }));
     });
     RegisterMethod(u"Generic"_s, 2, [this](TVariantArgs& A) { return Variant(Generic(*A[0], *A[1])); });
     RegisterMethod(u"Procesar"_s, 3, [this](TVariantArgs& A) {
         return Variant(RemoteCall(*A[2], [&] {
-            CheckLoggedIn();
-            return RunPayslips(*FDb, FSession, TRemoteArray(u"Procesar"_s, *A[0], 17, 17), *A[1], *A[2]);
+            return RunPayslips(*FDb, FPolicy, TRemoteArray(u"Procesar"_s, *A[0], 17, 17), *A[1], *A[2]);
         }));
     });
     RegisterMethod(u"Progreso"_s, 3, [this](TVariantArgs& A) {
@@ -91,12 +82,10 @@ void TVNmVolanDmr::RegisterProviderMethods() {
         return PackParams(FProviders.GetParams(A[0]->AsString()));
     });
     RegisterMethod(u"AS_GetRecords"_s, 3, [this](TVariantArgs& A) {
-        CheckLoggedIn();
         return Variant(PacketText(FProviders.GetRecords(A[0]->AsString(), VarToStr(*A[1]), UnpackParams(*A[2]))));
     });
     // Answers the changes that failed (PackUpdateErrors) and their count in the fourth argument.
     RegisterMethod(u"AS_ApplyUpdates"_s, 4, [this](TVariantArgs& A) {
-        CheckLoggedIn();
         const TApplyUpdatesResult result =
             FProviders.ApplyUpdates(A[0]->AsString(), ReadDataPacket(A[1]->AsString().toUtf8()), A[2]->AsInteger());
         *A[3] = result.ErrorCount;
@@ -104,13 +93,13 @@ void TVNmVolanDmr::RegisterProviderMethods() {
     });
     // Only the document numbering's counter updates run, on the temporary provider.
     RegisterMethod(u"AS_Execute"_s, 3, [this](TVariantArgs& A) -> Variant {
-        CheckLoggedIn();
+        FPolicy.Require();
         if (!SameText(A[0]->AsString(), u"DtsPTemporal"_s))
             throw ERemoteCallError(u"El proveedor %1 no ejecuta sentencias."_s.arg(A[0]->AsString()));
         const auto update = FindCounterUpdate(VarToStr(*A[1]));
         if (!update)
             throw ERemoteCallError(u"El proveedor %1 no ejecuta esa sentencia."_s.arg(A[0]->AsString()));
-        CheckCompanyRight(*FDb, FSession, update->Company);
+        FPolicy.CheckCompany(update->Company);
         if (FDb->Exec(update->Sql, update->Params) == 0 && update->Guarded)
             throw ERemoteCallError(u"El consecutivo leído ya fue tomado por otro usuario."_s);
         return Null();
@@ -121,20 +110,24 @@ int TVNmVolanDmr::Generic(const Variant& DataIn, Variant& DataOut) {
     Variant error;
     QList<Variant> results;
     const int answer = RemoteCall(error, [&] {
-        const TRemoteArray in(u"Generic"_s, DataIn, 1, 3);
+        const TRemoteArray in(u"Generic"_s, DataIn, 1, std::numeric_limits<int>::max());
         const QString function = Trim(in.Text(0));
         if (SameText(function, u"IniciarSesion"_s)) {
-            const TMenuSession s = StartMenuSession(*FDb, in.Count() > 1 ? in.Text(1) : QString(),
-                                                    in.Count() > 2 ? in.Integer(2) : DefaultMenuSessionMinutes);
+            // [user, password, program, minutes]: the password of the user, checked against its hash.
+            if (in.Count() < 4 || in.Count() > 5)
+                throw ERemoteCallError(u"IniciarSesion: se esperaban el usuario, la clave, el programa y, si se "
+                                       "quiere, los minutos."_s);
+            const TMenuSession s = StartMenuSession(*FDb, in.Text(1), in.Text(2), in.Text(3),
+                                                    in.Count() > 4 ? in.Integer(4) : MaxMenuSessionMinutes);
             results = {s.Token, s.SessionID};
             return 0;
         }
-        CheckLoggedIn();
+        FPolicy.Require();
         if (SameText(function, u"FechaServidor"_s)) {
             results = {Variant::FromDate(Now())};
         } else if (SameText(function, u"NombreEmpresa"_s)) {
             const TSqlResult r = FDb->Query(u"SELECT NOM_EMPR FROM GN_EMPRE WHERE COD_EMPR = :EMPR"_s,
-                                            {{u"EMPR"_s, in.Count() > 1 ? in.Integer(1) : FSession.Company}});
+                                            {{u"EMPR"_s, FPolicy.Company(in.Count() > 1 ? in.Item(1) : Variant())}});
             if (r.Rows.empty()) throw ERemoteCallError(u"La empresa no existe."_s);
             results = {Trim(VarToStr(r.Rows[0][0]))};
         } else if (SameText(function, u"Eco"_s)) {
@@ -151,22 +144,23 @@ int TVNmVolanDmr::Generic(const Variant& DataIn, Variant& DataOut) {
 }
 
 int TVNmVolanDmr::EjecutarSQL(const Variant& DataIn) {
-    CheckLoggedIn();
+    const TServerSession& session = FPolicy.Require();
     const TRemoteArray in(u"EjecutarSQL"_s, DataIn, 5, 5);
     const auto shape = FindStatementShape(in.Text(0));
     if (!shape) throw ERemoteCallError(u"EjecutarSQL: la sentencia no es una de las que acepta el servidor."_s);
-    // A session clears only its own rows.
-    if (!SameText(Trim(in.Text(3)), FSession.User) || !SameText(Trim(in.Text(4)), FSession.Program))
-        throw ERemoteCallError(u"EjecutarSQL: el usuario o el programa no corresponden a la sesión."_s);
-    FDb->Exec(shape->Sql, {{shape->Params[0], in.Integer(1)},
-                           {shape->Params[1], in.Integer(2)},
-                           {shape->Params[2], Trim(in.Text(3))},
-                           {shape->Params[3], Trim(in.Text(4))}});
+    // A session clears only its own rows, in a company of the user.
+    if (!SameText(Trim(in.Text(3)), session.User) || !SameText(Trim(in.Text(4)), session.Program) ||
+        in.Integer(2) != session.SessionID)
+        throw ERemoteCallError(u"EjecutarSQL: el usuario, el programa o la sesión no corresponden a la sesión."_s);
+    FDb->Exec(shape->Sql, {{shape->Params[0], FPolicy.Company(in.Integer(1))},
+                           {shape->Params[1], session.SessionID},
+                           {shape->Params[2], session.User},
+                           {shape->Params[3], session.Program}});
     return 0;
 }
 
 int TVNmVolanDmr::DiviPol(const Variant& DataIn, Variant& DataOut) {
-    CheckLoggedIn();
+    FPolicy.Require();
     const TRemoteArray in(u"DiviPol"_s, DataIn, 1, 4);
     const int codes[4] = {in.Integer(0), in.Count() > 1 ? in.Integer(1) : 0, in.Count() > 2 ? in.Integer(2) : 0,
                           in.Count() > 3 ? in.Integer(3) : 0};
@@ -191,9 +185,10 @@ int TVNmVolanDmr::DiviPol(const Variant& DataIn, Variant& DataOut) {
 }
 
 int TVNmVolanDmr::Progreso(const Variant& DataIn, Variant& DataOut) {
-    CheckLoggedIn();
+    const TServerSession& session = FPolicy.Require();
     const TRemoteArray in(u"Progreso"_s, DataIn, 2, 2);
-    const TSqlParams keys{{u"EMPR"_s, in.Integer(0)}, {u"SESI"_s, in.Integer(1)}};
+    // The progress is the caller's own session's, whatever session it names.
+    const TSqlParams keys{{u"EMPR"_s, FPolicy.Company(in.Integer(0))}, {u"SESI"_s, session.SessionID}};
     const TSqlResult progress = FDb->Query(
         u"SELECT COALESCE(SUM(NUM_RGPR), 0), COALESCE(SUM(NRO_REGI), 0) FROM GN_RGPRO "
         "WHERE COD_EMPR = :EMPR AND RMT_IPRO = :SESI"_s,

@@ -3,6 +3,7 @@
 #include "platform/sql/SqlDriver.h"
 #include "suite/appserver/server/Login.h"
 #include "suite/appserver/server/Providers.h"
+#include "suite/appserver/server/SessionPolicy.h"
 
 #include <memory>
 
@@ -17,7 +18,6 @@ public:
 private:
     void RegisterRemoteMethods();
     void RegisterProviderMethods();
-    void CheckLoggedIn() const;
 
     int Generic(const vcl::Variant& DataIn, vcl::Variant& DataOut);
     int EjecutarSQL(const vcl::Variant& DataIn);
@@ -25,6 +25,6 @@ private:
     int Progreso(const vcl::Variant& DataIn, vcl::Variant& DataOut);
 
     std::unique_ptr<vcl::TSqlConnection> FDb;
-    TServerSession FSession;
+    TSessionPolicy FPolicy;
     TServerProviders FProviders;
 };

@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QTextStream>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -40,7 +41,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption mail(u"mail-server"_s,
                                   u"A local SMTP server with STARTTLS for the slips by e-mail (default: none)."_s,
                                   u"HOST:PORT"_s);
-    parser.addOptions({employees, seed, month, replace, translation, mail});
+    const QCommandLineOption password(u"password-stdin"_s,
+                                      u"Read the demo users' password from the first line of standard input "
+                                      "(without it no user can start a menu session)."_s);
+    parser.addOptions({employees, seed, month, replace, translation, mail, password});
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
@@ -64,6 +68,10 @@ int main(int argc, char* argv[]) {
         options.MailPort = server.mid(colon + 1).toInt(&ok);
         if (colon <= 0 || !ok || options.MailPort < 1 || options.MailPort > 65535)
             return Fail(u"--mail-server takes a host and a port, such as 127.0.0.1:2525"_s);
+    }
+    if (parser.isSet(password)) {
+        options.Password = QTextStream(stdin).readLine();
+        if (options.Password.isEmpty()) return Fail(u"--password-stdin read no password"_s);
     }
     try {
         const QString driver = DriverFor(args[0]);

@@ -41,12 +41,13 @@ protected:
         vcl::Application->OnException.Clear();
     }
 
-    // The host's user and permission text; a menu session token unless told otherwise.
+    // The host's user and permission text; the token of a menu session issued to the user unless
+    // told otherwise.
     void Usuario(const QString& User, const QString& EmprTipoPerm, bool ConSesion = true) {
         gStUsuarioHost = User;
         gStEmprTipoPerm = EmprTipoPerm;
         gStTipoConexion = QStringLiteral("DCOM");
-        gStDatoLogin0 = ConSesion ? MenuToken(FConnection, User) : QString();
+        gStDatoLogin0 = ConSesion ? IssuedToken(User) : QString();
     }
 
     // As the module's load does: an error of the start-up is shown while the form is still there.

@@ -105,12 +105,16 @@ TEST_P(FormaProcesos, Refusals) {
     }
 }
 
-TEST_P(FormaProcesos, LaunchTextLetsAnUnknownSessionInOnce) {
+// The launch text lets the start-up past the gate once, but the server opens no session without a
+// menu session: the first call that needs one is refused.
+TEST_P(FormaProcesos, LaunchTextPassesTheGateOnceWithoutASession) {
     Usuario(u"NOMINA"_s, u"1CSSNNNNNNN"_s, false);
     SetParams(u"lanzamiento");
     Start();
-    EXPECT_EQ(Mensajes(), "");
-    EXPECT_EQ(Application->Tag(), 1);
+    ASSERT_FALSE(FDialogs->Calls().isEmpty());
+    EXPECT_TRUE(FDialogs->Calls().back().Text.contains(u"No se ha iniciado sesión en el servidor de aplicaciones."_s))
+        << Mensajes();
+    EXPECT_FALSE(QString::fromStdString(Mensajes()).contains(u"No ha ejecutado el programa"_s));
     FForm.reset();
     Start();  // the text was taken
     ASSERT_FALSE(FDialogs->Calls().isEmpty());

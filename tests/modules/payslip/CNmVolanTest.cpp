@@ -91,7 +91,7 @@ protected:
         ASSERT_NE(Library(), nullptr) << dlerror();
         AppServer::SetUp();
         if (IsSkipped()) return;
-        FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + u"/config"_s).toUtf8());
+        UseHostSettings();
         SetParams(u"");
     }
     void TearDown() override { Unload(); }
@@ -110,7 +110,6 @@ protected:
     }
 
     TScriptedDialogsScope Dialogs;
-    std::optional<ScopedEnv> FConfig;
 };
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "ComTestSupport.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -23,6 +25,13 @@ TEST(ComRegistry, FirstRegistrationMakesTheFolder) {
     const TComClassEntry entry{CreateGUID(), u"A.B"_s, u"libA.so"_s, u"Make"_s, {}};
     RegisterComClass(entry);
     EXPECT_EQ(FindComClass(entry.ClassID), entry);
+    // The file names libraries to load: its owner's alone, in folders of its owner's alone.
+    for (const QString& path : {dir.path() + u"/velkor/sub/com.ini"_s, dir.path() + u"/velkor/sub"_s,
+                                dir.path() + u"/velkor"_s}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, path.endsWith(u".ini"_s) ? 0600u : 0700u) << path.toStdString();
+    }
 }
 
 TEST(ComRegistry, ClassIdAndProgIdEachFindTheOther) {

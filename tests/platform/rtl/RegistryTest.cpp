@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -117,4 +118,19 @@ TEST_F(RegistryTest, ConcurrentWritersLoseNothing) {
         ASSERT_TRUE(reg.OpenKey(u"\\Software\\W%1"_s.arg(w), false)) << w;
         for (int i = 0; i < 20; ++i) EXPECT_EQ(reg.ReadString(u"v%1"_s.arg(i)), QString::number(i)) << w << " " << i;
     }
+}
+
+TEST_F(RegistryTest, TheStoreIsItsOwnersAlone) {
+    const auto mode = [](const QString& Path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(Path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    for (const char* value : {"primero", "segundo"}) {  // created, then rewritten
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(u"RaDizUduzOda"_s, true));
+        reg.WriteString(u"CusVerV"_s, QString::fromLatin1(value));
+        EXPECT_EQ(mode(TRegistry::StoreFileName()), 0600) << value;
+        EXPECT_EQ(mode(FTemp.path() + u"/velkor"_s), 0700) << value;
+    }
+    EXPECT_EQ(mode(FTemp.path()), 0700) << "an existing folder is left as it was";
 }

@@ -5,7 +5,9 @@
 
 #include "platform/rtl/DateUtils.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace vcl;
@@ -78,6 +80,14 @@ TEST_P(SqlDriverTest, ValuesAndColumnTypesRoundTrip) {
     }
     EXPECT_EQ(r.Value(full, u"s"_s), u"Nómina 'x'"_s);
     EXPECT_THROW(r.Value(0, u"missing"_s), EDatabaseError);
+}
+
+TEST_P(SqlDriverTest, ANewDatabaseFileIsItsOwnersAlone) {
+    if (IsPg()) GTEST_SKIP() << "a file of the embedded engine";
+    C->Exec(u"CREATE TABLE T (N INTEGER)"_s);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(FDb->Database()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_P(SqlDriverTest, ParametersBindByName) {
@@ -257,5 +267,77 @@ TEST(SqlConnection, OpenFailuresAreDatabaseErrors) {
         EXPECT_TRUE(E.Message().startsWith(u"PG: "_s)) << E.Message().toStdString();
     }
 }
+
+}  // namespace
+
+namespace {
+
+class SqlSandboxTest : public SqlDriverTest {
+protected:
+    void SetUp() override {
+        SqlDriverTest::SetUp();
+        if (IsSkipped()) return;
+        CreateNumbers(3);
+        C->Exec(u"CREATE TABLE SECRETO (K VARCHAR(10), CLAVE VARCHAR(10))"_s);
+        C->Exec(u"INSERT INTO SECRETO VALUES ('k', 'oculta')"_s);
+        C->Exec(u"CREATE TABLE AJENA (X INTEGER)"_s);
+        Sandbox.Tables = {u"nums"_s, u"SECRETO"_s};
+        Sandbox.SecretColumns = {u"SECRETO.CLAVE"_s};
+        Sandbox.TimeoutMs = 300;
+        Sandbox.MaxRows = 50;
+        Sandbox.MaxBytes = 2000;
+        if (IsPg()) {  // the client role reads what it is granted
+            Sandbox.Role = FDb->ClientRole();
+            C->Exec(u"GRANT USAGE ON SCHEMA "_s + C->Query(u"SELECT current_schema()"_s).Rows[0][0].AsString() +
+                    u" TO "_s + Sandbox.Role);
+            C->Exec(u"GRANT SELECT ON NUMS TO "_s + Sandbox.Role);
+            C->Exec(u"GRANT SELECT (K) ON SECRETO TO "_s + Sandbox.Role);
+        }
+        C->SetSandbox(Sandbox);
+    }
+
+    QString Refusal(const QString& Sql, const TSqlParams& Params = {}) {
+        try {
+            C->QueryReadOnly(Sql, Params);
+        } catch (const EDatabaseError& E) {
+            return E.Message();
+        }
+        return u"(answered)"_s;
+    }
+
+    TSqlSandbox Sandbox;
+};
+
+TEST_P(SqlSandboxTest, ClientStatementsReadTheirTablesOnly) {
+    EXPECT_EQ(C->QueryReadOnly(u"SELECT N, UPPER(S) FROM NUMS WHERE S LIKE 'n%' ORDER BY N"_s).Rows.size(), 3u);
+    EXPECT_EQ(C->QueryReadOnly(u"SELECT K FROM SECRETO"_s).Rows.size(), 1u);
+    QStringList refused = {u"SELECT CLAVE FROM SECRETO"_s, u"SELECT * FROM SECRETO"_s, u"SELECT X FROM AJENA"_s,
+                           u"SELECT N FROM NUMS WHERE N IN (SELECT LENGTH(CLAVE) FROM SECRETO)"_s};
+    if (IsPg())
+        refused << u"SELECT pg_read_file('PG_VERSION')"_s << u"SELECT * FROM pg_ls_dir('.')"_s
+                << u"SELECT rolpassword FROM pg_authid"_s;
+    else
+        refused << u"SELECT name FROM sqlite_master"_s << u"SELECT load_extension('x')"_s
+                << u"SELECT fts3_tokenizer('simple')"_s << u"SELECT zeroblob(10)"_s;
+    for (const QString& sql : refused) EXPECT_NE(Refusal(sql), u"(answered)"_s) << sql.toStdString();
+    if (!IsPg()) {
+        EXPECT_EQ(Refusal(u"SELECT CLAVE FROM SECRETO"_s), u"SQLite: a client statement may not use the column SECRETO.CLAVE"_s);
+        EXPECT_EQ(Refusal(u"SELECT load_extension('x')"_s), u"SQLite: a client statement may not use the function load_extension"_s);
+    }
+    EXPECT_EQ(C->Query(u"SELECT CLAVE FROM SECRETO"_s).Rows[0][0].AsString(), u"oculta"_s) << "the server's own statements";
+}
+
+TEST_P(SqlSandboxTest, AnswersKeepWithinTheirLimits) {
+    EXPECT_EQ(Refusal(u"WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM R WHERE N < 1000) SELECT N FROM R"_s),
+              u"The answer exceeds the limit of 50 rows"_s);
+    EXPECT_EQ(Refusal(u"SELECT S || :T FROM NUMS"_s, {{u"T"_s, QString(1000, u'x')}}),
+              u"The answer exceeds the limit of 2000 bytes"_s);
+    EXPECT_EQ(Refusal(u"WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM R) SELECT COUNT(*) FROM R"_s).toStdString(),
+              "The statement exceeded the time limit of 300 ms");
+    EXPECT_EQ(C->QueryReadOnly(u"SELECT COUNT(*) FROM NUMS"_s).Rows[0][0].AsInt64(), 3) << "the connection still serves";
+    EXPECT_FALSE(C->InTransaction());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SqlSandboxTest, VelkorEngines(), EngineName());
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/rtl/SysUtils.h"
 #include "tests/support/AppServerFixture.h"
 
 using namespace vcl;
@@ -91,7 +92,11 @@ TEST_P(AppServer, CleanUpStatementsOnly) {
         {"DELETE FROM GN_NOTAS", "NOMINA", "EjecutarSQL: la sentencia no es una de las que acepta el servidor."},
         {" DELETE FROM GN_RGPRO  WHERE (COD_EMPR = :PSM_COD_EMPR) AND        (RMT_IPRO = :PIN_RMT_IPRO) AND        "
          "(UPPER (COD_USUA) = UPPER (:PST_COD_USUA)) AND        (UPPER (COD_PROG) = UPPER (:PST_COD_PROG)) ",
-         "JEFE", "EjecutarSQL: el usuario o el programa no corresponden a la sesión."},
+         "JEFE", "EjecutarSQL: el usuario, el programa o la sesión no corresponden a la sesión."},
+        {" DELETE FROM GN_DLOGE  WHERE (COD_EMPR = :PSM_COD_EMPR)    AND (RMT_LOGP = :PIN_RMT_LOGP)    "
+         "AND (UPPER(RTRIM(COD_USUA)) = UPPER(RTRIM(:PST_COD_USUA)))    AND "
+         "(UPPER(RTRIM(COD_PROG)) = UPPER(RTRIM(:PST_COD_PROG))) ",
+         "NOMINA", "EjecutarSQL: el usuario, el programa o la sesión no corresponden a la sesión."},
     };
     for (const auto& r : refused) {
         Variant bad = VarArrayOf({QString::fromUtf8(r.sql), short(1), session + 1, QString::fromUtf8(r.user),
@@ -148,4 +153,72 @@ TEST_P(AppServer, CounterUpdatesOnly) {
     EXPECT_THROW(execute(u"update gn_conse set num_cons = num_cons + 1 where cod_empr = 1 and cod_cons = 3"_s),
                  EOleException);
     EXPECT_EQ(counter("GN_CONSE", 3), running + 1);
+}
+
+// Whatever company or session a caller names, it reads only its own session's rows, in companies
+// the user has a right to.
+TEST_P(AppServer, CompanyAndSessionComeFromTheSession) {
+    const int session = LoginClerk(FConnection);
+    const int other = session == 1 ? 2 : session - 1;
+    const Variant when = Variant::FromDate(EncodeDateTime(2026, 3, 2, 9, 0, 0, 0));
+    const struct {
+        int company;
+        int session;
+        const char* user;
+    } rows[] = {{1, session, "NOMINA"}, {1, other, "JEFE"}, {3, session, "NOMINA"}};
+    for (const auto& r : rows) {
+        const TSqlParams p{{u"E"_s, r.company}, {u"S"_s, r.session}, {u"U"_s, QString::fromLatin1(r.user)}, {u"D"_s, when}};
+        FSql->Exec(u"INSERT INTO GN_DLOGE (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, RMT_LOGP, COD_USUA, COD_PROG, "
+                   "FEC_PROC, RMT_THRD, TXT_ERRO) VALUES (:U, :D, 'A', :E, :S, :U, 'VNmVolan', :D, 0, 'linea')"_s, p);
+        FSql->Exec(u"INSERT INTO GN_RGPRO (RMT_IPRO, COD_EMPR, COD_EMPL, NOM_EMPL, NRO_REGI, COD_USUA, COD_PROG, RES_RGPR, "
+                   "DES_RGPR, FEC_RGPR, NUM_RGPR) VALUES (:S, :E, 0, '', 3, :U, 'VNmVolan', 'P', 'x', :D, 8)"_s, p);
+    }
+    FSql->Exec(u"UPDATE GN_RGPRO SET NRO_REGI = 7 WHERE COD_USUA = 'JEFE'"_s);
+
+    // The providers of the error log and of the progress, asked for the other session.
+    for (const char* provider : {"DtsPGnDloge", "DtsPGnRgpro"}) {
+        const QString name = QString::fromLatin1(provider);
+        TParamList params{{u"PSM_COD_EMPR"_s, ftSmallint, ptInput, short(1)},
+                          {u"PIN_RMT_LOGP"_s, ftInteger, ptInput, other},
+                          {u"PIN_RMT_IPRO"_s, ftInteger, ptInput, other},
+                          {u"PST_COD_USUA"_s, ftString, ptInput, u"JEFE"_s}};
+        const TDataPacket own = FConnection.GetRecords(name, {}, params);
+        ASSERT_EQ(own.RowCount(), 1u) << provider;
+        EXPECT_EQ(Trim(own.Value(0, own.IndexOfField(u"COD_USUA"_s)).AsString()), u"NOMINA"_s) << provider;
+        params[0].Value = short(3);
+        EXPECT_THROW(FConnection.GetRecords(name, {}, params), EDatabaseError) << provider << ": no right to company 3";
+    }
+
+    Variant in = VarArrayOf({1, other}), out, msg;
+    ASSERT_EQ(Call(u"Progreso"_s, {in, out, msg}).AsInteger(), 0) << msg.AsString().toStdString();
+    EXPECT_EQ(out[2].AsInteger(), 3) << "the session's own progress";
+    EXPECT_EQ(out[1].AsInteger(), 1) << "the session's own error lines";
+    in = VarArrayOf({3, session});
+    EXPECT_EQ(Call(u"Progreso"_s, {in, out, msg}).AsInteger(), 1);
+    EXPECT_EQ(msg.AsString(), u"El usuario \"NOMINA\" no tiene permiso para la empresa 3."_s);
+
+    in = VarArrayOf({u"NombreEmpresa"_s, 3});
+    EXPECT_EQ(Call(u"Generic"_s, {in, out}).AsInteger(), 1);
+    EXPECT_EQ(out[0].AsString(), u"El usuario \"NOMINA\" no tiene permiso para la empresa 3."_s);
+    in = VarArrayOf({u"NombreEmpresa"_s});
+    ASSERT_EQ(Call(u"Generic"_s, {in, out}).AsInteger(), 0);
+    EXPECT_EQ(out[1].AsString(), u"VELKOR DEMO S.A."_s) << "the session's company";
+
+    // The company data set without a company is the session's company alone.
+    TParamList none;
+    const TDataPacket companies = FConnection.GetRecords(u"DtsGnEmpre"_s, {}, none);
+    ASSERT_EQ(companies.RowCount(), 1u);
+    EXPECT_EQ(companies.Value(0, companies.IndexOfField(u"COD_EMPR"_s)).AsInteger(), 1);
+    TParamList third{{u"PSM_COD_EMPR"_s, ftSmallint, ptInput, short(3)}};
+    EXPECT_THROW(FConnection.GetRecords(u"DtsGnEmpre"_s, {}, third), EDatabaseError);
+}
+
+TEST_P(AppServer, GenericTakesAnyNumberOfArguments) {
+    LoginClerk(FConnection);
+    QList<Variant> args{u"Eco"_s};
+    for (int i = 1; i <= 7; ++i) args.append(i * 10);
+    Variant in = VarArrayOf(args), out;
+    ASSERT_EQ(Call(u"Generic"_s, {in, out}).AsInteger(), 0) << out[0].AsString().toStdString();
+    ASSERT_EQ(VarArrayHighBound(out), 7);
+    for (int i = 1; i <= 7; ++i) EXPECT_EQ(out[i].AsInteger(), i * 10);
 }

@@ -197,10 +197,44 @@ TEST_P(AppServerRun, FormAndWorkerConnectionsAtOnce) {
               ContractsOfCompanyOne());
 }
 
+// The run is the session's own: its log and progress rows, the user's companies, the execute right.
+TEST_P(AppServerRun, TheRunIsTheSessionsOwn) {
+    const int session = LoginClerk(FConnection);
+    const int other = session == 1 ? 2 : session - 1;
+    TDataPacket datos, conceptos;
+    QString message;
+    EXPECT_EQ(Procesar(FConnection, {}, other, datos, conceptos, message), 1) << "errors were logged";
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM GN_DLOGE WHERE RMT_LOGP = :S"_s, other), 0);
+    EXPECT_GT(Scalar(u"SELECT COUNT(*) FROM GN_DLOGE WHERE RMT_LOGP = :S"_s, session), 0);
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM GN_RGPRO WHERE RMT_IPRO = :S"_s, other), 0);
+
+    // Employees of a company the clerk has no right to: nothing runs.
+    FSql->Exec(u"DELETE FROM GN_DLOGE"_s);
+    FSql->Exec(u"DELETE FROM GN_RGPRO"_s);
+    TRun elsewhere;
+    elsewhere.Sql = u"SELECT A.COD_EMPR, A.COD_EMPL, A.NRO_CONT FROM NM_CONTR A WHERE A.COD_EMPR IN (1, 3)"_s;
+    EXPECT_EQ(Procesar(FConnection, elsewhere, session, datos, conceptos, message), 1);
+    EXPECT_EQ(message, u"El usuario \"NOMINA\" no tiene permiso para la empresa 3."_s);
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM GN_RGPRO WHERE RMT_IPRO = :S"_s, session), 0);
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM GN_DLOGE WHERE RMT_LOGP = :S"_s, session), 0);
+
+    // An auditor may log in but not run.
+    TDCOMConnection auditor(nullptr);
+    auditor.SetServerGUID(QString::fromLatin1(AppServerClassID));
+    Variant out, msg;
+    ASSERT_EQ(Login(auditor, MenuToken(auditor, u"AUDITOR"_s), u"AUDITOR"_s, u"A"_s, 1, out, msg), 0);
+    EXPECT_EQ(Procesar(auditor, {}, out[12].AsInteger(), datos, conceptos, message), 1);
+    EXPECT_EQ(message, u"El usuario \"AUDITOR\" no tiene permiso para ejecutar procesos en la empresa 1."_s);
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM GN_RGPRO WHERE RMT_IPRO = :S"_s, out[12].AsInteger()), 0);
+}
+
 // Contracts of every company, interleaved: each slip keeps its place in the selection and gets
 // exactly its own contract's lines.
 TEST_P(AppServerRun, SlipsFollowTheSelectionAcrossCompanies) {
-    const int session = LoginClerk(FConnection);
+    // The head of personnel works in all three companies.
+    Variant out, msg;
+    ASSERT_EQ(Login(FConnection, MenuToken(FConnection, u"JEFE"_s), u"JEFE"_s, u"D"_s, 1, out, msg), 0);
+    const int session = out[12].AsInteger();
     TRun all;
     all.Sql = u"SELECT A.COD_EMPR, A.COD_EMPL, B.NOM_EMPL, B.APE_EMPL, A.NRO_CONT FROM NM_CONTR A, BI_EMPLE B "
               "WHERE A.COD_EMPR = B.COD_EMPR AND A.COD_EMPL = B.COD_EMPL ORDER BY A.COD_EMPL DESC, A.NRO_CONT"_s;

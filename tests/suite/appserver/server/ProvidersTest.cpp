@@ -1,4 +1,7 @@
+#include "platform/rtl/SysUtils.h"
 #include "tests/support/AppServerFixture.h"
+
+#include <map>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -143,14 +146,154 @@ TEST_P(AppServer, OwnProvidersTakeTheirParameters) {
     TParamList params = FConnection.GetParams(u"DtsGnEmpre"_s);
     ASSERT_EQ(params.size(), 1u);
     EXPECT_EQ(params[0].Name, u"PSM_COD_EMPR"_s);
-    params[0].Value = short(3);
+    params[0].Value = short(2);
     const TDataPacket company = FConnection.GetRecords(u"DtsGnEmpre"_s, {}, params);
     ASSERT_EQ(company.RowCount(), 1u);
-    EXPECT_EQ(company.Value(0, company.IndexOfField(u"NOM_EMPR"_s)).AsString(), u"SERVICIOS DEL CARIBE S.A.S."_s);
+    EXPECT_EQ(company.Value(0, company.IndexOfField(u"NOM_EMPR"_s)).AsString(), u"COMERCIAL ANDINA LTDA."_s);
 
     TParamList none;
     const TDataPacket errors = FConnection.GetRecords(u"DtsPError"_s, {}, none);
     EXPECT_EQ(errors.RowCount(), 0u);
     EXPECT_EQ(errors.Fields()[errors.IndexOfField(u"TEX_EROR"_s)].DataType, ftMemo);
     EXPECT_THROW(FConnection.ApplyUpdates(u"DtsGnEmpre"_s, DeltaOf(company), -1), EDatabaseError);
+}
+
+// Deltas to the notes: a private note is its writer's alone; a general one others may edit, but
+// its writer, its files and its alert's recipient stay the writer's to change.
+TEST_P(AppServer, NotesBelongToTheirWriter) {
+    const struct {
+        int number;
+        const char* type;
+        const char* writer;
+    } notes[] = {{1, "U", "JEFE"}, {2, "G", "JEFE"}, {3, "U", "NOMINA"}};
+    for (const auto& n : notes)
+        FSql->Exec(u"INSERT INTO GN_NOTAS (FOR_NOTA, RMT_NOTA, TEM_NOTA, TIP_ALER, USU_NOTA, USU_ALTE, ACT_USUA) "
+                   "VALUES ('FrmNmRDesp', :N, 'Tema', :T, :W, :W, :W)"_s,
+                   {{u"N"_s, n.number}, {u"T"_s, QString::fromLatin1(n.type)}, {u"W"_s, QString::fromLatin1(n.writer)}});
+    LoginClerk(FConnection);
+    TParamList params = FormParam();
+    const TDataPacket stored = FConnection.GetRecords(u"DtsPGnNotas"_s, NotesSql, params);
+    ASSERT_EQ(stored.RowCount(), 3u);
+    TParamList none;
+    const TDataPacket files = FConnection.GetRecords(u"DtsPGnNfile"_s, u"SELECT * FROM GN_NFILE WHERE 1 = 0"_s, none);
+    const TDataPacket linked = FConnection.GetRecords(u"DtsPGnConot"_s, u"SELECT * FROM GN_CONOT WHERE 1 = 0"_s, none);
+
+    // One change to note Row of the stored packet: the fields given, the others unchanged.
+    const auto edit = [&](size_t Row, const std::map<QString, Variant>& Fields) {
+        TDataPacket delta = DeltaOf(stored);
+        std::vector<Variant> modified(stored.Fields().size());
+        for (const auto& [f, v] : Fields) modified[stored.IndexOfField(f)] = v;
+        delta.AppendRow(rsOriginal, RowOf(stored, Row));
+        delta.AppendRow(rsModified, modified);
+        return delta;
+    };
+    const auto remove = [&](size_t Row) {
+        TDataPacket delta = DeltaOf(stored);
+        delta.AppendRow(rsDeleted, RowOf(stored, Row));
+        return delta;
+    };
+    const auto attach = [&](const TDataPacket& Layout, int Note, const std::map<QString, Variant>& Fields) {
+        TDataPacket delta = DeltaOf(Layout);
+        std::vector<Variant> row(Layout.Fields().size(), Null());
+        row[Layout.IndexOfField(u"FOR_NOTA"_s)] = u"FrmNmRDesp"_s;
+        row[Layout.IndexOfField(u"RMT_NOTA"_s)] = Note;
+        for (const auto& [f, v] : Fields) row[Layout.IndexOfField(f)] = v;
+        delta.AppendRow(rsInserted, row);
+        return delta;
+    };
+    TDataPacket foreignNew = DeltaOf(stored);
+    AddNote(foreignNew, 4, u"Ajena"_s);
+    foreignNew.SetValue(0, foreignNew.IndexOfField(u"USU_NOTA"_s), u"JEFE"_s);
+
+    const QString privateOfJefe = u"La nota es privada de su autor, \"JEFE\"."_s;
+    const struct {
+        const char* what;
+        const char* provider;
+        TDataPacket delta;
+        QString error;  // empty: applied
+    } cases[] = {
+        {"edit another's private note", "DtsPGnNotas", edit(0, {{u"TEM_NOTA"_s, u"Leída"_s}}), privateOfJefe},
+        {"delete another's private note", "DtsPGnNotas", remove(0), privateOfJefe},
+        {"make another's general note private", "DtsPGnNotas", edit(1, {{u"TIP_ALER"_s, u"U"_s}}), privateOfJefe},
+        {"take over a general note", "DtsPGnNotas", edit(1, {{u"USU_NOTA"_s, u"NOMINA"_s}}),
+         u"El autor de una nota no cambia."_s},
+        {"redirect a general note's alert", "DtsPGnNotas", edit(1, {{u"USU_ALTE"_s, u"NOMINA"_s}}),
+         u"Solo el autor de la nota, \"JEFE\", cambia el destinatario de la alerta."_s},
+        {"write a new note in another's name", "DtsPGnNotas", foreignNew,
+         u"Una nota nueva se escribe a nombre del usuario \"NOMINA\"."_s},
+        {"attach a file to a general note", "DtsPGnNfile",
+         attach(files, 2, {{u"RUT_FILE"_s, u"/home/jefe/privado.pdf"_s}}),
+         u"Solo el autor de la nota, \"JEFE\", cambia sus archivos."_s},
+        {"link an employee to another's private note", "DtsPGnConot", attach(linked, 1, {{u"COD_EMPL"_s, 1001.0}}),
+         privateOfJefe},
+        {"edit a general note", "DtsPGnNotas", edit(1, {{u"TEM_NOTA"_s, u"Revisada"_s}, {u"ACT_USUA"_s, u"JEFE"_s}}), {}},
+        {"link an employee to a general note", "DtsPGnConot", attach(linked, 2, {{u"COD_EMPL"_s, 1001.0}}), {}},
+        {"edit one's own private note", "DtsPGnNotas", edit(2, {{u"TEM_NOTA"_s, u"Mía"_s}}), {}},
+    };
+    for (const auto& c : cases) {
+        const TApplyUpdatesResult r = FConnection.ApplyUpdates(QString::fromLatin1(c.provider), c.delta, -1);
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(r.ErrorCount, 0) << c.what << ": " << (r.Errors.empty() ? "" : r.Errors[0].Message.toStdString());
+        } else {
+            ASSERT_EQ(r.ErrorCount, 1) << c.what;
+            EXPECT_EQ(r.Errors[0].Message, c.error) << c.what;
+        }
+    }
+    const TSqlResult after = FSql->Query(
+        u"SELECT RMT_NOTA, TEM_NOTA, TIP_ALER, USU_NOTA, USU_ALTE, ACT_USUA FROM GN_NOTAS ORDER BY RMT_NOTA"_s);
+    ASSERT_EQ(after.Rows.size(), 3u) << "no note was added or deleted";
+    const auto row = [&](int i) {
+        QStringList values;
+        for (const Variant& v : after.Rows[i]) values << Trim(VarToStr(v));
+        return values.join(u'|');
+    };
+    EXPECT_EQ(row(0), u"1|Tema|U|JEFE|JEFE|JEFE"_s);
+    EXPECT_EQ(row(1), u"2|Revisada|G|JEFE|JEFE|NOMINA"_s) << "the editor is the session's user, the writer stays";
+    EXPECT_EQ(row(2), u"3|Mía|U|NOMINA|NOMINA|NOMINA"_s);
+    EXPECT_EQ(FSql->Query(u"SELECT COUNT(*) FROM GN_NFILE"_s).Rows[0][0].AsInteger(), 0);
+    EXPECT_EQ(FSql->Query(u"SELECT RMT_NOTA, ACT_USUA FROM GN_CONOT"_s).Rows.size(), 1u);
+}
+
+// Client statements never read secrets, nor anything beyond the suite's tables; the notes' query
+// of the sender's mailbox is answered for the session's own user only.
+TEST_P(AppServer, ClientStatementsKeepSecretsAndTheirSandbox) {
+    FSql->Exec(u"UPDATE GN_USUAR SET PAS_MBOX = 'buzon-secreto'"_s);
+    LoginClerk(FConnection);
+    TParamList none;
+    QStringList refused = {u"SELECT TOK_SESI FROM GN_SESIO"_s, u"SELECT * FROM GN_USUAR"_s,
+                           u"SELECT CLA_USUA FROM GN_USUAR WHERE COD_USUA = 'JEFE'"_s,
+                           u"SELECT PAS_MBOX FROM GN_USUAR WHERE COD_USUA = 'JEFE'"_s,
+                           u"SELECT COD_USUA FROM GN_USUAR WHERE PAS_MBOX LIKE 'b%'"_s};
+    refused << (FDatabase->DriverName() == u"PG"_s ? u"SELECT pg_read_file('PG_VERSION')"_s
+                                                    : u"SELECT sql FROM sqlite_master"_s);
+    for (const QString& sql : refused)
+        EXPECT_THROW(FConnection.GetRecords(u"DtsPTemporal"_s, sql, none), EDatabaseError) << sql.toStdString();
+    EXPECT_EQ(FConnection.GetRecords(u"DtsPTemporal"_s, u"SELECT COD_USUA, NOM_USUA FROM GN_USUAR"_s, none).RowCount(), 5u);
+
+    const QString mailbox = u" SELECT NOM_USUA, USU_MBOX, PAS_MBOX  FROM GN_USUAR  WHERE (UPPER (COD_USUA) = UPPER (:P_COD_USUA)) "_s;
+    TParamList own{{u"P_COD_USUA"_s, ftString, ptInput, u"nomina"_s}};
+    const TDataPacket sender = FConnection.GetRecords(u"DtsPTemporal"_s, mailbox, own);
+    ASSERT_EQ(sender.RowCount(), 1u);
+    EXPECT_EQ(sender.Value(0, sender.IndexOfField(u"PAS_MBOX"_s)).AsString(), u"buzon-secreto"_s);
+    TParamList other{{u"P_COD_USUA"_s, ftString, ptInput, u"JEFE"_s}};
+    try {
+        FConnection.GetRecords(u"DtsPTemporal"_s, mailbox, other);
+        ADD_FAILURE() << "another user's mailbox was answered";
+    } catch (const EDatabaseError& E) {
+        EXPECT_EQ(E.Message(), u"Los datos del buzón de correo se entregan solo al usuario de la sesión."_s);
+    }
+}
+
+TEST_P(AppServer, PostgresRefusesASuperuserUnlessTold) {
+    if (FDatabase->DriverName() != u"PG"_s) GTEST_SKIP() << "PostgreSQL only";
+    const ScopedEnv superuser("VELKOR_APPSERVER_DATABASE", FDatabase->SuperuserDatabase().toUtf8());
+    TDCOMConnection refused(nullptr);
+    refused.SetServerName(QString::fromLatin1(AppServerProgID));
+    EXPECT_ANY_THROW(refused.SetConnected(true));
+    EXPECT_FALSE(refused.Connected());
+    const ScopedEnv told("VELKOR_APPSERVER_ALLOW_SUPERUSER", "1");
+    TDCOMConnection allowed(nullptr);
+    allowed.SetServerName(QString::fromLatin1(AppServerProgID));
+    EXPECT_NO_THROW(allowed.SetConnected(true));
+    EXPECT_TRUE(allowed.Connected());
 }
