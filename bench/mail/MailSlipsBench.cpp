@@ -34,7 +34,8 @@ const TDateTime End = EncodeDate(2026, 3, 31);
 }
 
 // The run's two packets for company 1's employees with an address, the first Slips of them.
-std::pair<TDataPacket, TDataPacket> RunPackets(TSqlConnection& Db, const TServerSession& Session, int Slips) {
+std::pair<TDataPacket, TDataPacket> RunPackets(TSqlConnection& Db, const TSessionPolicy& Policy, int Slips) {
+    const TServerSession& Session = Policy.Require();
     const Variant in = VarArrayOf(
         {u"SELECT A.COD_EMPR, A.COD_EMPL, B.NOM_EMPL, B.APE_EMPL, A.NRO_CONT FROM NM_CONTR A, BI_EMPLE B "
          "WHERE A.COD_EMPR = B.COD_EMPR AND A.COD_EMPL = B.COD_EMPL AND A.COD_EMPR = 1 AND B.BOX_MAIL LIKE '%@%' "
@@ -42,7 +43,7 @@ std::pair<TDataPacket, TDataPacket> RunPackets(TSqlConnection& Db, const TServer
          false, Variant::FromDate(Start), Variant::FromDate(End), false, u"NM_PRENO"_s, u"'N', 'E'"_s, short(0), false,
          false, false, u""_s, u""_s, u""_s, 0, Session.SessionID, (unsigned char)1});
     Variant out, msg;
-    RunPayslips(Db, Session, TRemoteArray(u"Procesar"_s, in, 17, 17), out, msg);
+    RunPayslips(Db, Policy, TRemoteArray(u"Procesar"_s, in, 17, 17), out, msg);
     const TDataPacket datos = ReadDataPacket(out[0].AsString().toUtf8());
     const TDataPacket conceptos = ReadDataPacket(out[1].AsString().toUtf8());
     if (int(datos.RowCount()) < Slips)
@@ -107,12 +108,15 @@ int main(int argc, char** argv) {
     options.MailHost = u"127.0.0.1"_s;
     options.MailPort = peer.Port();
     GenerateDemoDatabase(*db, options);
-    TServerSession session;
+    TSessionPolicy policy(*db);
+    TServerSession& session = policy.Session();
+    session.LoggedIn = true;
+    session.UserType = u"C"_s;
     session.User = u"NOMINA"_s;
     session.Program = u"VNmVolan"_s;
     session.Company = 1;
     session.SessionID = 1;
-    const auto [datos, conceptos] = RunPackets(*db, session, slips);
+    const auto [datos, conceptos] = RunPackets(*db, policy, slips);
 
     TPayslipMailParams params;
     params.Subject = u"Desprendible de nómina"_s;

@@ -147,6 +147,7 @@ int ProgramLogin(TSqlConnection& Db, const TRemoteArray& In, Variant& Out, TServ
         Session.ClientIP = In.Text(6);
         Session.Company = company;
         Session.SessionID = *menu;
+        Session.Worker = In.Count() == 9;
     }
     return menu ? 0 : 2;
 }

@@ -15,6 +15,7 @@ struct TServerSession {
     QString ClientIP;
     int Company = 0;
     qint32 SessionID = 0;
+    bool Worker = false;  // the nine-value login of a run's worker, inside the start-up's session
 };
 
 // Whether the user may work in the company (a row of GN_UEMPR).

@@ -21,7 +21,18 @@ TVNmVolanDmr::TVNmVolanDmr(std::unique_ptr<TSqlConnection> Database)
     RegisterProviderMethods();
 }
 
-TVNmVolanDmr::~TVNmVolanDmr() = default;
+// The start-up's object ends with its client (an unload, a dropped network client): the process
+// registry keeps no rows of its session. A worker's object ends with its run and leaves them.
+TVNmVolanDmr::~TVNmVolanDmr() {
+    const TServerSession& session = FPolicy.Session();
+    if (!session.LoggedIn || session.Worker) return;
+    try {
+        FDb->Exec(u"DELETE FROM GN_RGPRO WHERE RMT_IPRO = :SESI AND COD_USUA = :USUA AND COD_PROG = :PROG"_s,
+                  {{u"SESI"_s, session.SessionID}, {u"USUA"_s, session.User}, {u"PROG"_s, session.Program}});
+    } catch (const Exception&) {
+        // the database is gone: nothing left to clean
+    }
+}
 
 void TVNmVolanDmr::RegisterRemoteMethods() {
     RegisterMethod(u"Set_Appserver"_s, 2, [this](TVariantArgs& A) {

@@ -272,3 +272,25 @@ TEST_P(AppServerRun, SlipsFollowTheSelectionAcrossCompanies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AppServerRun, ::testing::Values("SQLite", "PG"));
+
+// A run's rows stay for the form after its worker's connection ends; they go with the form's.
+TEST_P(AppServerRun, TheProcessRegistryRowsGoWithTheStartUpsSession) {
+    const int session = LoginClerk(FConnection);
+    std::atomic<bool> done{false};
+    QString failure;
+    int answer = -1;
+    std::thread worker = StartWorker(
+        [&](TDCOMConnection& connection) {
+            TDataPacket datos, conceptos;
+            QString message;
+            answer = Procesar(connection, {}, session, datos, conceptos, message);
+        },
+        done, failure);
+    worker.join();
+    ASSERT_EQ(failure, u""_s);
+    ASSERT_EQ(answer, 1);
+    const QString rows = u"SELECT COUNT(*) FROM GN_RGPRO WHERE RMT_IPRO = :S"_s;
+    EXPECT_GT(Scalar(rows, session), 0) << "the worker's end leaves the rows for the form";
+    FConnection.SetConnected(false);  // the client goes without its clean-up
+    EXPECT_EQ(Scalar(rows, session), 0);
+}
