@@ -3,12 +3,11 @@
 // round trip against a bare HTTPS request of the same size with libcurl on a kept connection,
 // as the transport keeps its connections. Prints both ratios last; the goal for the run is at most 1.2.
 //   bench_network_run [employees] [rounds]
-#include "platform/com/ComRegistry.h"
 #include "platform/com/ComWire.h"
 #include "platform/com/DCOMConnection.h"
+#include "platform/com/NetTransport.h"
 #include "platform/db/DataPacketReader.h"
 #include "platform/rtl/DateUtils.h"
-#include "platform/rtl/IniFiles.h"
 #include "suite/appserver/server/Registration.h"
 #include "suite/demo/DemoDatabase.h"
 
@@ -27,6 +26,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Computer = u"127.0.0.2"_s;
+const QString Password = u"clave del banco de pruebas"_s;  // the demo users' password in this run
 
 Variant Day(int Y, int M, int D) { return Variant::FromDate(EncodeDate(Y, M, D)); }
 
@@ -34,7 +34,7 @@ using TCall = std::function<void(const QString& Method, TVariantArgs Args)>;
 
 // The clerk's login with a menu session; answers the session id.
 int LogIn(const TCall& Call) {
-    Variant in = VarArrayOf({u"IniciarSesion"_s, u"NOMINA"_s}), out, msg;
+    Variant in = VarArrayOf({u"IniciarSesion"_s, u"NOMINA"_s, Password, u"VNmVolan"_s}), out, msg;
     Call(u"Generic"_s, {in, out});
     Variant login = VarArrayOf({out[1], u"NOMINA"_s, u"dato2"_s, u"C"_s, 1, u"VNmVolan"_s, u"10.0.0.7"_s, u"DCOM"_s});
     Variant answer;
@@ -119,9 +119,9 @@ int main(int argc, char** argv) {
         TDemoOptions options;
         options.Employees = employees;
         options.Month = QDate(2026, 3, 1);
+        options.Password = Password;
         GenerateDemoDatabase(*db, options);
     }
-    RegisterAppServer(QStringLiteral(VELKOR_APPSERVER_LIBRARY));
     QProcess::execute(QStringLiteral(VELKOR_TEST_CERTIFICATES), {dir.path(), u"server"_s, u"IP:127.0.0.2"_s});
     QProcess service;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -134,12 +134,11 @@ int main(int argc, char** argv) {
     if (!service.waitForReadyRead(20000)) return 1;
     const int port = service.readLine().trimmed().toInt();
     const QString ca = dir.filePath(u"server-ca.pem"_s);
-    TIniFile(ComRegistryFileName()).Modify([&](TIniDocument& Doc) {
-        for (const QString& section : Doc.Sections())
-            if (section.startsWith(u'{')) Doc.SetValue(section, u"Endpoint"_s, QString::number(port));
-        Doc.SetValue(u"Network"_s, u"CAFile"_s, ca);
-        return true;
-    });
+    // The server process finds the class on its first connection, so it can be registered now.
+    RegisterAppServer(QStringLiteral(VELKOR_APPSERVER_LIBRARY), QString::number(port));
+    TComNetworkSettings settings;
+    settings.CAFile = ca;
+    WriteComNetworkSettings(settings);
 
     double local = 1e9, remote = 1e9;
     size_t rows = 0;

@@ -33,20 +33,6 @@ bool TravelsAsText(const QString& Text) {
     return true;
 }
 
-// The integer types whose values fit a 64-bit signed integer.
-bool FitsInt64(TVarType Type) {
-    switch (Type) {
-        case varSmallint:
-        case varInteger:
-        case varShortInt:
-        case varByte:
-        case varWord:
-        case varLongWord:
-        case varInt64: return true;
-        default: return false;
-    }
-}
-
 QString RealText(double Value) { return QString::number(Value, 'g', QLocale::FloatingPointShortest); }
 
 void WriteValue(TSOAPEnvelopeWriter& W, pugi::xml_node Parent, const Variant& Value, int Depth = 0) {
@@ -80,7 +66,7 @@ void WriteValue(TSOAPEnvelopeWriter& W, pugi::xml_node Parent, const Variant& Va
             }
             break;
         default:
-            if (!FitsInt64(type)) throw EOleError(u"A value of type "_s + VarTypeAsText(type) + u" cannot travel over the network"_s);
+            if (!VarTypeIsIntegral(type)) throw EOleError(u"A value of type "_s + VarTypeAsText(type) + u" cannot travel over the network"_s);
             text = QString::number(Value.AsInt64());
     }
     TSOAPEnvelopeWriter::SetText(e, text);
@@ -140,7 +126,7 @@ Variant ReadValue(pugi::xml_node E, int Depth = 0) {
             }
             return Variant::FromString(text, type);
         default:
-            if (!FitsInt64(type)) WireError(u"a value of type "_s + VarTypeAsText(type));
+            if (!VarTypeIsIntegral(type)) WireError(u"a value of type "_s + VarTypeAsText(type));
             return VarAsType(Variant(static_cast<long long>(ReadInt(text))), type);
     }
 }

@@ -25,15 +25,6 @@ namespace {
 
 bool IsText(TVarType T) { return T == varOleStr || T == varString || T == varUString; }
 
-bool IsIntegral(TVarType T) {
-    switch (T) {
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
-    case varLongWord: case varInt64: case varUInt64: case varBoolean:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool IsReal(TVarType T) { return T == varSingle || T == varDouble || T == varDate; }
 
@@ -128,7 +119,7 @@ qint64 Variant::ToIntegral(TVarType Target) const {
         if (Int() < 0)
             Overflow();
         value = Int();
-    } else if (IsIntegral(FVType)) {
+    } else if (VarTypeIsIntegral(FVType)) {
         value = Int();
     } else if (IsReal(FVType)) {
         value = RoundReal(Real());
@@ -153,7 +144,7 @@ double Variant::ToReal(TVarType Target) const {
         return 0;
     if (FVType == varUInt64)
         return static_cast<double>(static_cast<quint64>(Int()));
-    if (IsIntegral(FVType))
+    if (VarTypeIsIntegral(FVType))
         return static_cast<double>(Int());
     if (IsReal(FVType))
         return Real();
@@ -182,7 +173,7 @@ QString Variant::AsString() const {
     case varCurrency:
         return CurrToStr(Currency::FromScaled(Int()));
     default:
-        if (IsIntegral(FVType))
+        if (VarTypeIsIntegral(FVType))
             return QString::number(Int());
         if (IsText(FVType))
             return Text();
@@ -216,7 +207,7 @@ TDateTime Variant::AsDate() const {
 Currency Variant::AsCurrency() const {
     if (FVType == varCurrency)
         return Currency::FromScaled(Int());
-    if (FVType != varUInt64 && IsIntegral(FVType)) {
+    if (FVType != varUInt64 && VarTypeIsIntegral(FVType)) {
         if (Int() > std::numeric_limits<qint64>::max() / 10000 || Int() < std::numeric_limits<qint64>::min() / 10000)
             Overflow();
         return Currency::FromScaled(Int() * 10000);
@@ -324,7 +315,7 @@ Variant VarAsType(const Variant& V, TVarType VarType) {
     case varCurrency:
         return Variant(V.AsCurrency());
     default:
-        if (IsIntegral(VarType))
+        if (VarTypeIsIntegral(VarType))
             return Variant(VarType, V.ToIntegral(VarType));
         if (IsText(VarType)) {
             if (VarIsNull(V))
@@ -332,6 +323,16 @@ Variant VarAsType(const Variant& V, TVarType VarType) {
             return Variant::FromString(V.AsString(), VarType);
         }
         InvalidCast();
+    }
+}
+
+bool VarTypeIsIntegral(TVarType VarType) {
+    switch (VarType) {
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+    case varLongWord: case varInt64: case varUInt64: case varBoolean:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -366,7 +367,7 @@ long double Variant::NumericAgainst(TVarType Other) const {
     }
     if (FVType == varUInt64)
         return static_cast<long double>(static_cast<quint64>(Int()));
-    if (IsIntegral(FVType))
+    if (VarTypeIsIntegral(FVType))
         return static_cast<long double>(Int());
     return AsDouble();
 }

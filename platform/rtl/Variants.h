@@ -177,5 +177,7 @@ QString VarToStr(const Variant& V);  // Null gives ""
 QString VarToStrDef(const Variant& V, const QString& Default);  // Null gives Default
 Variant VarAsType(const Variant& V, TVarType VarType);
 QString VarTypeAsText(TVarType VarType);
+// The integer types and Boolean, which counts among the numbers.
+bool VarTypeIsIntegral(TVarType VarType);
 
 }  // namespace vcl
