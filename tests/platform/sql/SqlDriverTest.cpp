@@ -318,17 +318,21 @@ TEST_P(SqlSandboxTest, ClientStatementsReadTheirTablesOnly) {
     EXPECT_EQ(C->QueryReadOnly(u"SELECT N, UPPER(S) FROM NUMS WHERE S LIKE 'n%' ORDER BY N"_s).Rows.size(), 3u);
     EXPECT_EQ(C->QueryReadOnly(u"SELECT K FROM SECRETO"_s).Rows.size(), 1u);
     QStringList refused = {u"SELECT CLAVE FROM SECRETO"_s, u"SELECT * FROM SECRETO"_s, u"SELECT X FROM AJENA"_s,
-                           u"SELECT N FROM NUMS WHERE N IN (SELECT LENGTH(CLAVE) FROM SECRETO)"_s};
+                           u"SELECT N FROM NUMS WHERE N IN (SELECT LENGTH(CLAVE) FROM SECRETO)"_s,
+                           u"SELECT N FROM NUMS WHERE EXISTS (SELECT 1 FROM AJENA)"_s};
     if (IsPg())
         refused << u"SELECT pg_read_file('PG_VERSION')"_s << u"SELECT * FROM pg_ls_dir('.')"_s
                 << u"SELECT rolpassword FROM pg_authid"_s;
     else
-        refused << u"SELECT name FROM sqlite_master"_s << u"SELECT load_extension('x')"_s
+        refused << u"SELECT name FROM sqlite_master"_s << u"SELECT COUNT(*) FROM sqlite_master"_s
+                << u"SELECT load_extension('x')"_s
                 << u"SELECT fts3_tokenizer('simple')"_s << u"SELECT zeroblob(10)"_s;
     for (const QString& sql : refused) EXPECT_NE(Refusal(sql), u"(answered)"_s) << sql.toStdString();
     if (!IsPg()) {
         EXPECT_EQ(Refusal(u"SELECT CLAVE FROM SECRETO"_s), u"SQLite: a client statement may not use the column SECRETO.CLAVE"_s);
         EXPECT_EQ(Refusal(u"SELECT load_extension('x')"_s), u"SQLite: a client statement may not use the function load_extension"_s);
+        // A table read for its rows alone, with no column.
+        EXPECT_EQ(Refusal(u"SELECT COUNT(*) FROM sqlite_master"_s), u"SQLite: a client statement may not use the table sqlite_master"_s);
     }
     EXPECT_EQ(C->Query(u"SELECT CLAVE FROM SECRETO"_s).Rows[0][0].AsString(), u"oculta"_s) << "the server's own statements";
 }
