@@ -302,7 +302,8 @@ TEST_P(AppServer, ClientAnswersStayWithinTheirCaps) {
     TParamList none;
     QByteArray logo(4 * 1024 * 1024 - 256, Qt::Uninitialized);
     for (qsizetype i = 0; i < logo.size(); ++i) logo[i] = static_cast<char>(i * 31 + i / 251);
-    FSql->Exec(u"UPDATE GN_EMPRE SET BMP_REPO = :B WHERE COD_EMPR = 1"_s, {{u"B"_s, BlobValue(logo)}});
+    const Variant bytes = Variant::FromString(QString::fromLatin1(logo), varString);
+    FSql->Exec(u"UPDATE GN_EMPRE SET BMP_REPO = :B WHERE COD_EMPR = 1"_s, {{u"B"_s, bytes}});
     const long before = PeakKiB();
     const TDataPacket answer =
         FConnection.GetRecords(u"DtsPTemporal"_s, u"SELECT BMP_REPO FROM GN_EMPRE WHERE COD_EMPR = 1"_s, none);
