@@ -4,12 +4,16 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/Dialogs.h"
 
+#include <QApplication>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <memory>
+#include <string_view>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -417,6 +421,40 @@ TEST_F(QbeDialog, DoubleClickOnADateRowTypePicksADate) {
         return int(mrCancel);
     });
     EXPECT_EQ(Dialogs->Calls().size(), 3);
+}
+
+// The clerk clicks an expression cell and types: the click keeps to that cell, and the first key,
+// "%" as much as a letter or a digit, opens the cell's editor with it.
+TEST_F(QbeDialog, ClickedExpressionCellTakesWhatIsTyped) {
+    FCampos[0].lStValoCampo.clear();
+    const struct {
+        int fila;
+        const char* texto;
+    } cases[] = {{1, "%juan%"}, {2, "5"}, {4, "a%"}, {1, "%"}};
+    TLlamada llamada;
+    int tecleados = 0;
+    Llamar(llamada, [&](TVQBE* d) {
+        return Bucle(d, {[&, d] {
+                             TStringGrid* g = d->StringGrid1;
+                             auto* tabla = qobject_cast<QTableWidget*>(g->Widget());
+                             for (const auto& c : cases) {
+                                 const QRect celda = tabla->visualRect(tabla->model()->index(c.fila, 1));
+                                 QTest::mouseClick(tabla->viewport(), Qt::LeftButton, {}, celda.center());
+                                 EXPECT_EQ(g->Col(), 1) << c.texto;
+                                 EXPECT_EQ(g->Row(), c.fila) << c.texto;
+                                 for (const char tecla : std::string_view(c.texto)) {
+                                     QWidget* foco = QApplication::focusWidget();
+                                     ASSERT_TRUE(foco == tabla || foco == g->InplaceEditor()->Widget()) << c.texto;
+                                     QTest::keyClick(foco, tecla);
+                                 }
+                                 EXPECT_TRUE(g->InplaceEditor()->Widget()->isVisible()) << c.texto;
+                                 EXPECT_EQ(g->Cells(1, c.fila), QString::fromLatin1(c.texto));
+                                 ++tecleados;
+                             }
+                         },
+                         [d] { d->SpdBttnCancelarClick(nullptr); }});
+    });
+    EXPECT_EQ(tecleados, int(std::size(cases)));
 }
 
 // The saved queries' list shows a picture per item, and the logo has one.
