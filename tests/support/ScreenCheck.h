@@ -3,6 +3,7 @@
 // faults that can be read off its widget tree (captions that do not fit, controls that cover
 // or clip one another, buttons a click on the centre does not reach).
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,11 +20,14 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QStyle>
+#include <QTableView>
 #include <QTabBar>
 #include <QToolButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace screen_check {
 
@@ -116,6 +121,31 @@ inline QStringList ClippedCaptions(QWidget* Root) {
     return found;
 }
 
+// A calendar's day names and numbers are drawn in its cells, not as widgets: texts wider than
+// their cell (with the item delegate's margins) come out elided.
+inline QStringList ClippedCalendarTexts(QWidget* Root) {
+    QStringList found;
+    for (QCalendarWidget* calendar : Root->findChildren<QCalendarWidget*>()) {
+        auto* view = calendar->findChild<QTableView*>();
+        if (!calendar->isVisible() || !view)
+            continue;
+        const QAbstractItemModel* model = view->model();
+        const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QModelIndex cell = model->index(r, c);
+                const QString text = model->data(cell, Qt::DisplayRole).toString();
+                const QVariant font = model->data(cell, Qt::FontRole);
+                const QFontMetricsF metrics(font.isValid() ? font.value<QFont>() : view->font());
+                const int needed = int(std::ceil(metrics.horizontalAdvance(text))) + margins;
+                if (!text.isEmpty() && needed > view->visualRect(cell).width())
+                    found << NameOf(calendar) + QStringLiteral(": \"%1\" needs %2 px, its cell has %3")
+                                                    .arg(text).arg(needed).arg(view->visualRect(cell).width());
+            }
+    }
+    return found;
+}
+
 // Visible siblings that overlap, except the pairs "A/B" the resource stacks on purpose ("A/*":
 // A lies under every sibling, as a background picture does).
 inline QStringList Overlaps(QWidget* Root, const QStringList& Stacked = {}) {
@@ -191,7 +221,7 @@ inline QStringList BlankButtons(QWidget* Root) {
 
 // Every fault above, one line each; empty when the window is clean.
 inline QStringList Faults(QWidget* Window, const QStringList& Stacked = {}) {
-    return ClippedCaptions(Window) + Overlaps(Window, Stacked) + ClippedControls(Window) + CoveredButtons(Window)
+    return ClippedCaptions(Window) + ClippedCalendarTexts(Window) + Overlaps(Window, Stacked) + ClippedControls(Window) + CoveredButtons(Window)
            + BlankButtons(Window);
 }
 
