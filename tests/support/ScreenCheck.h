@@ -219,10 +219,22 @@ inline QStringList BlankButtons(QWidget* Root) {
     return found;
 }
 
+// Buttons whose picture is a strip of several glyphs side by side, as a glyph bitmap shows when the
+// button takes it for one picture.
+inline QStringList StripButtons(QWidget* Root) {
+    QStringList found;
+    for (QWidget* w : Controls(Root))
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->icon().isNull())
+            for (const QSize size : b->icon().availableSizes())
+                if (size.width() >= 2 * size.height())
+                    found << NameOf(w) + QStringLiteral(": its picture is a %1x%2 strip").arg(size.width()).arg(size.height());
+    return found;
+}
+
 // Every fault above, one line each; empty when the window is clean.
 inline QStringList Faults(QWidget* Window, const QStringList& Stacked = {}) {
     return ClippedCaptions(Window) + ClippedCalendarTexts(Window) + Overlaps(Window, Stacked) + ClippedControls(Window) + CoveredButtons(Window)
-           + BlankButtons(Window);
+           + BlankButtons(Window) + StripButtons(Window);
 }
 
 // Pictures the window as Name.png in Folder and expects no fault. Stacked: the pairs "A/B" the
