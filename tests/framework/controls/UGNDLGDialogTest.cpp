@@ -3,8 +3,10 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/Dialogs.h"
+#include "tests/support/ScreenCheck.h"
 
 #include <QApplication>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -455,6 +457,33 @@ TEST_F(QbeDialog, ClickedExpressionCellTakesWhatIsTyped) {
                          [d] { d->SpdBttnCancelarClick(nullptr); }});
     });
     EXPECT_EQ(tecleados, int(std::size(cases)));
+}
+
+// The filter tabs as the clerk opens them with clicks on their tabs: nothing cut, covered or blank.
+TEST_F(QbeDialog, FilterTabsAsTheClerkSeesThem) {
+    TLlamada llamada;
+    llamada.PermiteFiltro = true;
+    const auto pestana = [](TPageControl* Paginas, const QString& Titulo) {
+        auto* barra = Paginas->Widget()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+        for (int i = 0; i < barra->count(); ++i)
+            if (barra->tabText(i).remove(u'&') == Titulo)
+                QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+    };
+    QStringList vistas;
+    Llamar(llamada, [&](TVQBE* d) {
+        return Bucle(d, {[&, d] {
+                             pestana(d->PageControl1, u"Consultas"_s);
+                             EXPECT_EQ(d->PageControl1->ActivePage(), d->TbsConsultas);
+                             screen_check::ExpectClean(d->Widget(), QStringLiteral(VELKOR_TEST_BINARY_DIR), u"QueryByExampleFilters"_s);
+                             vistas << u"Contratos"_s;
+                             pestana(d->PCFiltros, u"Biodata"_s);
+                             EXPECT_EQ(d->PCFiltros->ActivePage(), d->TbsEmpleado);
+                             screen_check::ExpectClean(d->Widget(), QStringLiteral(VELKOR_TEST_BINARY_DIR), u"QueryByExampleBiodata"_s);
+                             vistas << u"Biodata"_s;
+                         },
+                         [d] { d->SpdBttnCancelarClick(nullptr); }});
+    });
+    EXPECT_EQ(vistas, QStringList({u"Contratos"_s, u"Biodata"_s}));
 }
 
 // The saved queries' list shows a picture per item, and the logo has one.
