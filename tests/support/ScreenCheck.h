@@ -1,7 +1,8 @@
 #pragma once
 // What the clerk sees of a window at its design size: a picture in the build folder, and the
-// faults that can be read off its widget tree (captions that do not fit, controls that cover
-// or clip one another, buttons a click on the centre does not reach).
+// faults that can be read off its widget tree (captions and calendar day names that do not fit,
+// controls that cover or clip one another, buttons a click on the centre does not reach, buttons
+// with no picture or a strip of them).
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
