@@ -110,6 +110,7 @@ Variant SqlDateTimeValue(const QString& Text) {
 TBindKind BindKind(const Variant& Value) {
     if (VarIsArray(Value)) return TBindKind::Blob;
     switch (VarType(Value)) {
+        case varString: return TBindKind::Blob;
         case varEmpty:
         case varNull: return TBindKind::Null;
         case varBoolean: return TBindKind::Boolean;
@@ -135,14 +136,10 @@ Variant IntegerValue(qint64 Value, TSqlFieldType Type) {
     return Variant(static_cast<long long>(Value));
 }
 
-Variant BlobValue(const QByteArray& Bytes) {
-    QList<Variant> items;
-    items.reserve(Bytes.size());
-    for (const char b : Bytes) items.append(Variant(static_cast<unsigned char>(b)));
-    return VarArrayOf(items);
-}
+Variant BlobValue(const QByteArray& Bytes) { return Variant::FromString(QString::fromLatin1(Bytes), varString); }
 
 QByteArray BlobBytes(const Variant& Value) {
+    if (!VarIsArray(Value)) return Value.AsString().toLatin1();
     QByteArray bytes;
     for (int i = VarArrayLowBound(Value); i <= VarArrayHighBound(Value); ++i)
         bytes.append(static_cast<char>(Value[i].AsInteger()));
