@@ -67,9 +67,12 @@ size_t KeepReply(char* Data, size_t Size, size_t Count, void* LastReply) {
         RaiseReplyError(reply, text, LastReply);
     switch (Code) {
     case CURLE_OPERATION_TIMEDOUT: {
+        // A transfer on a kept connection makes none and has no connect time of its own.
+        long made = 0;
         curl_off_t connected = 0;
+        curl_easy_getinfo(Handle, CURLINFO_NUM_CONNECTS, &made);
         curl_easy_getinfo(Handle, CURLINFO_CONNECT_TIME_T, &connected);
-        if (connected == 0)
+        if (made > 0 && connected == 0)
             throw EIdConnectTimeout(text);
         throw EIdReadTimeout(text);
     }
