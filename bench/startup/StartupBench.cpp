@@ -2,7 +2,7 @@
 // (in-process application server, SQLite, offscreen), against a bare Qt window shown in the same
 // run. Every round starts both as fresh processes, in alternating order, since loading the
 // shared objects is part of the cost. Prints each side's best and median, the time of the
-// server's password check that the host's login waits for, and the ratio last.
+// server's password check that the host's login waits for, and the ratios, best last.
 //
 //   bench_startup [rounds]
 #include "suite/appserver/Passwords.h"
@@ -149,7 +149,7 @@ int main(int argc, char* argv[]) {
     std::printf("host to the shown main form: best %.1f ms, median %.1f ms\n", hostBest, Median(hostTimes));
     std::printf("bare Qt window shown:        best %.1f ms, median %.1f ms\n", bareBest, Median(bareTimes));
     std::printf("of the host's time, the server's password check: best %.1f ms\n", PasswordCheck(5));
-    std::printf("ratio (best): %.2f\n", hostBest / bareBest);
     std::printf("ratio (median): %.2f\n", Median(hostTimes) / Median(bareTimes));
+    std::printf("ratio (best): %.2f\n", hostBest / bareBest);
     return 0;
 }
