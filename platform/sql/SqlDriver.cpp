@@ -1,7 +1,7 @@
 #include "platform/sql/SqlDriver.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/sql/PostgresDriver.h"
+#include "platform/rtl/Libraries.h"
 #include "platform/sql/SqliteDriver.h"
 
 #include "platform/rtl/DateUtils.h"
@@ -27,11 +27,27 @@ const Variant& TSqlResult::Value(std::size_t Row, const QString& Column) const {
 
 TSqlConnection::~TSqlConnection() = default;
 
+namespace {
+
+// The PostgreSQL driver's library, loaded on first use and kept for the process: its
+// connections' code lives in it.
+std::unique_ptr<TSqlConnection> OpenPostgres(const QString& Database) {
+    using TOpen = TSqlConnection* (*)(const QString&);
+    static const TOpen open = [] {
+        const HMODULE library = LoadLibrary(u"platform_sql_pg"_s);
+        return library ? reinterpret_cast<TOpen>(GetProcAddress(library, "VelkorOpenPostgres")) : nullptr;
+    }();
+    if (!open) throw EDatabaseError(u"The PostgreSQL driver (libplatform_sql_pg.so) does not load"_s);
+    return std::unique_ptr<TSqlConnection>(open(Database));
+}
+
+}  // namespace
+
 std::unique_ptr<TSqlConnection> TSqlConnection::Open(const QString& DriverName, const QString& Database) {
     if (DriverName.compare(u"SQLite"_s, Qt::CaseInsensitive) == 0)
         return std::make_unique<TSqliteConnection>(Database);
     if (DriverName.compare(u"PG"_s, Qt::CaseInsensitive) == 0)
-        return std::make_unique<TPostgresConnection>(Database);
+        return OpenPostgres(Database);
     throw EDatabaseError(u"Unknown database driver '"_s + DriverName + u"'"_s);
 }
 

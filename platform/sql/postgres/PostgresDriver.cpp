@@ -1,4 +1,4 @@
-#include "platform/sql/PostgresDriver.h"
+#include "platform/sql/postgres/PostgresDriver.h"
 
 #include "platform/sql/SqlText.h"
 
@@ -344,3 +344,8 @@ void TPostgresConnection::ExecControl(const QString& Sql) {
 }
 
 }  // namespace vcl
+
+// The entry point platform_sql looks up when it loads this library by name.
+extern "C" __attribute__((visibility("default"))) vcl::TSqlConnection* VelkorOpenPostgres(const QString& ConnectionString) {
+    return new vcl::TPostgresConnection(ConnectionString);
+}
