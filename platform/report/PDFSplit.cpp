@@ -190,7 +190,7 @@ private:
         const auto offset = s.Next();
         bool ok = false;
         const qsizetype xref = offset ? Text(*offset).toLongLong(&ok) : -1;
-        if (!ok || xref < 0 || xref >= P.size() || !P.sliced(xref).startsWith("xref"))
+        if (!ok || xref < 0 || xref >= P.size() || !QByteArrayView(P).sliced(xref).startsWith("xref"))
             Unreadable(u"la tabla de referencias no está donde dice"_s);
         TScanner table(P, xref + 4);
         FHeaderEnd = P.size();
@@ -249,9 +249,9 @@ private:
             Unreadable(u"el objeto %1 no termina"_s.arg(Number));
         if (Text(*keyword) == "stream") {
             qsizetype data = keyword->End;
-            if (P.sliced(data).startsWith("\r\n"))
+            if (QByteArrayView(P).sliced(data).startsWith("\r\n"))
                 data += 2;
-            else if (P.sliced(data).startsWith('\n'))
+            else if (QByteArrayView(P).sliced(data).startsWith('\n'))
                 data += 1;
             const qsizetype end = data + StreamLength(o.Body);
             const qsizetype close = P.indexOf("endobj", end);
