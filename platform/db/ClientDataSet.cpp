@@ -88,13 +88,27 @@ void TCustomClientDataSet::Notification(TComponent* AComponent, TOperation Opera
 
 // Storage
 
+TCustomClientDataSet::TRecord* TCustomClientDataSet::TRecordPool::New() {
+    if (FUsed == FSize)
+        Reserve(std::clamp<size_t>(FTotal, 16, 4096));
+    ++FTotal;
+    return &FBlocks.back()[FUsed++];
+}
+
+void TCustomClientDataSet::TRecordPool::Reserve(size_t Count) {
+    if (FSize - FUsed >= Count)
+        return;
+    FBlocks.push_back(std::make_unique<TRecord[]>(Count));
+    FUsed = 0;
+    FSize = Count;
+}
+
 TCustomClientDataSet::TRecord* TCustomClientDataSet::AddRecord(TStore& Store, TRecordValues Values, size_t At) {
-    auto record = std::make_unique<TRecord>();
-    record->Id = Store.ById.size();
-    record->Values = std::move(Values);
-    TRecord* r = record.get();
+    TRecord* r = Store.Pool.New();
+    r->Id = Store.ById.size();
+    r->Values = std::move(Values);
     Store.ById.push_back(r);
-    Store.Records.insert(Store.Records.begin() + qsizetype(At), std::move(record));
+    Store.Records.insert(Store.Records.begin() + qsizetype(At), r);
     return r;
 }
 
@@ -104,6 +118,7 @@ TCustomClientDataSet::TRecord* TCustomClientDataSet::AddRecord(TStore& Store, TR
 class TCustomClientDataSet::TStoreBuilder : public IPacketRows {
 public:
     void Reserve(size_t Count) override {
+        FStore.Pool.Reserve(Count);
         FStore.Records.reserve(Count);
         FStore.ById.reserve(Count + 1);
     }
@@ -147,12 +162,11 @@ public:
             break;
         }
         case rsDeleted: {
-            auto r = std::make_unique<TRecord>();
+            TRecord* r = FStore.Pool.New();
             r->Id = FStore.ById.size();
             FStore.ById.push_back(nullptr);
             r->Values = std::move(Values);
-            const quint64 id = r->Id;
-            FStore.Log.push_back({id, ukDelete, {}, usUnmodified, nullptr, std::move(r), 0});
+            FStore.Log.push_back({r->Id, ukDelete, {}, usUnmodified, nullptr, r, 0});
             FAwaitingNext.push_back(FStore.Log.size() - 1);
             break;
         }
@@ -233,10 +247,24 @@ void TCustomClientDataSet::ReplaceStore(TStore Store) {
     }
 }
 
+void TCustomClientDataSet::DropLog(const std::function<bool(const TChange&)>& Which) {
+    std::erase_if(FStore.Log, [&](const TChange& c) {
+        if (!Which(c))
+            return false;
+        if (c.Deleted)
+            Release(*c.Deleted);
+        return true;
+    });
+}
+
+// A record gone for good stays in the pool until the store goes; its values go now.
+void TCustomClientDataSet::Release(TRecord& Record) {
+    Record.Values = TRecordValues();
+    Record.Original.reset();
+}
+
 size_t TCustomClientDataSet::StorageIndex(const TRecord* Record) const {
-    const auto it = std::find_if(FStore.Records.begin(), FStore.Records.end(),
-                                 [Record](const std::unique_ptr<TRecord>& r) { return r.get() == Record; });
-    return size_t(it - FStore.Records.begin());
+    return size_t(std::find(FStore.Records.begin(), FStore.Records.end(), Record) - FStore.Records.begin());
 }
 
 void TCustomClientDataSet::InternalOpen() {
@@ -282,9 +310,7 @@ void TCustomClientDataSet::RebuildView() {
     std::vector<TRecord*> view;
     const TFilterExpr* expr = FilterExpr();
     if (!Filtered()) {
-        view.reserve(FStore.Records.size());
-        for (const auto& r : FStore.Records)
-            view.push_back(r.get());
+        view = FStore.Records;
     } else if (expr && !expr->EqualityTerms().empty()) {
         std::vector<int> columns;
         QByteArray key;
@@ -299,9 +325,9 @@ void TCustomClientDataSet::RebuildView() {
                 if (RecordFilter(r->Values))
                     view.push_back(r);
     } else {
-        for (const auto& r : FStore.Records)
+        for (TRecord* r : FStore.Records)
             if (RecordFilter(r->Values))
-                view.push_back(r.get());
+                view.push_back(r);
     }
     SetView(std::move(view));
 }
@@ -371,13 +397,13 @@ const TCustomClientDataSet::TIndex& TCustomClientDataSet::IndexOn(const std::vec
         return it->second;
     TIndex index;
     QByteArray key;  // its room is kept from record to record
-    for (const auto& r : FStore.Records) {
+    for (TRecord* r : FStore.Records) {
         key.resize(0);
         bool keyed = true;
         for (size_t i = 0; keyed && i < Columns.size(); ++i)
             keyed = AppendKey(key, r->Values[size_t(Columns[i])], FStore.Fields[size_t(Columns[i])].DataType, CaseInsensitive);
         if (keyed)
-            index.Add(KeyView(key), r.get());
+            index.Add(KeyView(key), r);
     }
     index.Finish();
     return FIndexes.emplace(name, std::move(index)).first->second;
@@ -472,14 +498,14 @@ void TCustomClientDataSet::InternalDelete() {
         FView[i]->View = int(i);
     r->View = -1;
     const size_t at = StorageIndex(r);
-    std::unique_ptr<TRecord> removed = std::move(FStore.Records[at]);
     FStore.Records.erase(FStore.Records.begin() + qsizetype(at));
     FStore.ById[r->Id] = nullptr;
-    if (!FLogChanges)
+    if (!FLogChanges) {
+        Release(*r);
         return;
+    }
     const quint64 next = at < FStore.Records.size() ? FStore.Records[at]->Id : 0;
-    const quint64 id = r->Id;
-    Log({id, ukDelete, {}, removed->Status, removed->Original, std::move(removed), next});
+    Log({r->Id, ukDelete, {}, r->Status, r->Original, r, next});
 }
 
 void TCustomClientDataSet::UndoChange(TChange& Change) {
@@ -491,6 +517,7 @@ void TCustomClientDataSet::UndoChange(TChange& Change) {
                 FView.erase(FView.begin() + r->View);  // the view never holds a freed record
             FStore.ById[Change.Id] = nullptr;
             FStore.Records.erase(FStore.Records.begin() + qsizetype(StorageIndex(r)));
+            Release(*r);
         }
         break;
     case ukModify:
@@ -503,8 +530,8 @@ void TCustomClientDataSet::UndoChange(TChange& Change) {
     case ukDelete: {
         const TRecord* next = RecordById(Change.NextId);
         const size_t at = next ? StorageIndex(next) : FStore.Records.size();
-        FStore.ById[Change.Id] = Change.Deleted.get();
-        FStore.Records.insert(FStore.Records.begin() + qsizetype(at), std::move(Change.Deleted));
+        FStore.ById[Change.Id] = Change.Deleted;
+        FStore.Records.insert(FStore.Records.begin() + qsizetype(at), std::exchange(Change.Deleted, nullptr));
         break;
     }
     }
@@ -564,8 +591,8 @@ void TCustomClientDataSet::CancelUpdates() {
 
 void TCustomClientDataSet::MergeChangeLog() {
     CheckBrowseMode();
-    FStore.Log.clear();
-    for (const auto& r : FStore.Records) {
+    DropLog([](const TChange&) { return true; });
+    for (TRecord* r : FStore.Records) {
         r->Status = usUnmodified;
         r->Original.reset();
     }
@@ -615,6 +642,7 @@ void TCustomClientDataSet::EmptyDataSet() {
     FStore.Records.clear();
     FStore.ById.assign(1, nullptr);
     FStore.Log.clear();
+    FStore.Pool = TRecordPool();
     Invalidate();
     SetCurrentPosition(-1);
 }
@@ -699,7 +727,7 @@ const TCustomClientDataSet::TRecord* TCustomClientDataSet::FindChangedRecord(qui
         return r;
     for (auto it = FStore.Log.rbegin(); it != FStore.Log.rend(); ++it)
         if (it->Id == Id && it->Deleted)
-            return it->Deleted.get();
+            return it->Deleted;
     return nullptr;
 }
 
@@ -786,7 +814,7 @@ void TCustomClientDataSet::InternalRefresh() {
 
 void TCustomClientDataSet::MergeIds(const std::vector<quint64>& Ids) {
     const QSet<quint64> ids(Ids.begin(), Ids.end());
-    std::erase_if(FStore.Log, [&](const TChange& c) { return ids.contains(c.Id); });
+    DropLog([&](const TChange& c) { return ids.contains(c.Id); });
     for (quint64 id : Ids)
         if (TRecord* r = RecordById(id)) {
             r->Status = usUnmodified;

@@ -6,6 +6,7 @@
 #include "platform/db/Provider.h"
 
 #include <QByteArray>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -154,12 +155,25 @@ private:
         TRecordValues Before;
         TUpdateStatus StatusBefore;
         std::shared_ptr<const TRecordValues> OriginalBefore;
-        std::unique_ptr<TRecord> Deleted;  // the removed record and the one after it in storage
+        TRecord* Deleted = nullptr;  // the removed record and the one after it in storage
         quint64 NextId = 0;
+    };
+    // Owns the records of a store, stored or in its log, in blocks that never move.
+    class TRecordPool {
+    public:
+        TRecord* New();
+        void Reserve(size_t Count);  // room for Count more in one block
+
+    private:
+        std::vector<std::unique_ptr<TRecord[]>> FBlocks;
+        size_t FUsed = 0;  // of the last block
+        size_t FSize = 0;  // of the last block
+        size_t FTotal = 0;
     };
     struct TStore {
         std::vector<TPacketField> Fields;
-        std::vector<std::unique_ptr<TRecord>> Records;  // storage order
+        TRecordPool Pool;
+        std::vector<TRecord*> Records;  // storage order
         std::vector<TRecord*> ById{nullptr};  // by Id, null once a record is gone; ids start at 1
         std::vector<TChange> Log;
     };
@@ -202,6 +216,9 @@ private:
     // FieldDefs, made from the persistent fields when empty.
     std::vector<TPacketField> DefinedFields();
     static TRecord* AddRecord(TStore& Store, TRecordValues Values, size_t At);
+    static void Release(TRecord& Record);
+    // Drops the log entries Which picks, with the deleted records they keep.
+    void DropLog(const std::function<bool(const TChange&)>& Which);
     size_t StorageIndex(const TRecord* Record) const;
     void RebuildView();
     void SetView(std::vector<TRecord*> View);

@@ -19,6 +19,13 @@ namespace {
 
 QString Text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+// Name, NUL-terminated, is Expected; inline, as it runs once per cell.
+inline bool SameName(const char* Name, std::string_view Expected) {
+    for (const char c : Expected)
+        if (*Name++ != c) return false;
+    return *Name == 0;
+}
+
 int Width(const pugi::xml_node& node, const char* attribute, const QString& field) {
     const pugi::xml_attribute a = node.attribute(attribute);
     if (!a) return 0;
@@ -219,13 +226,11 @@ private:
     }
 
     int Find(const char* name, size_t next) const {
-        if (next < FNames.size() && Same(name, FNames[next])) return int(next);
+        if (next < FNames.size() && SameName(name, FNames[next])) return int(next);
         for (size_t i = 0; i < FNames.size(); ++i)
-            if (Same(name, FNames[i])) return int(i);
+            if (SameName(name, FNames[i])) return int(i);
         return -1;
     }
-
-    static bool Same(const char* name, const std::string& field) { return std::strcmp(name, field.c_str()) == 0; }
 
     template <class Cells>
     void MarkNulls(Cells& cells, std::string_view list, size_t number) const {
@@ -272,7 +277,7 @@ std::vector<pugi::xml_node> ReadHead(pugi::xml_document& doc, const pugi::xml_pa
     std::vector<pugi::xml_node> nodes;
     for (pugi::xml_node node = root.child("ROWDATA").first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element) continue;
-        if (std::strcmp(node.name(), "ROW") != 0) Invalid(u"unexpected element %1 in ROWDATA"_s.arg(Text(node.name())));
+        if (!SameName(node.name(), "ROW")) Invalid(u"unexpected element %1 in ROWDATA"_s.arg(Text(node.name())));
         nodes.push_back(node);
     }
     return nodes;
