@@ -1,10 +1,15 @@
 #pragma once
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
 
 #include <memory>
 #include <vector>
@@ -55,4 +60,25 @@ inline int ClientIndex() {
     bool ok = false;
     const int index = qEnvironmentVariableIntValue("VELKOR_TEST_CLIENT", &ok);
     return ok ? index : -1;
+}
+
+// Prints the span of a client's work, from From to now, for ClientsOverlapped.
+inline void PrintClientSpan(qint64 From) {
+    std::printf("client span: %lld %lld\n", static_cast<long long>(From),
+                static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+    std::fflush(stdout);
+}
+
+// Whether the spans the clients printed have a moment in common: all were at work at once.
+inline bool ClientsOverlapped(const std::vector<TClientRun>& Runs) {
+    long long lastStart = 0, firstEnd = std::numeric_limits<long long>::max();
+    for (const TClientRun& run : Runs) {
+        const qsizetype at = run.Output.indexOf("client span: ");
+        long long from = 0, to = 0;
+        if (at < 0 || std::sscanf(run.Output.constData() + at, "client span: %lld %lld", &from, &to) != 2)
+            return false;
+        lastStart = std::max(lastStart, from);
+        firstEnd = std::min(firstEnd, to);
+    }
+    return lastStart < firstEnd;
 }
