@@ -7,7 +7,6 @@
 #include "tests/framework/forms/FormaProcesosFixture.h"
 #include "tests/support/ClientProcesses.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -420,7 +419,7 @@ TEST_P(GnProceClientes, DISABLED_TomaNumeros) {
     Start();
     ASSERT_EQ(Mensajes(), "");
     const TDateTime fecha = EncodeDate(2026, 3, 15);
-    const qint64 desde = QDateTime::currentMSecsSinceEpoch();
+    const qint64 desde = StartWithTheOtherClients();
     int tomados = 0;
     for (int intento = 0; tomados < PorCliente && intento < 20 * PorCliente; ++intento) {
         const int leido = FForm->Leer_Consecutivo(1, 50, fecha);

@@ -4,7 +4,6 @@
 #include "tests/support/ClientProcesses.h"
 #include "tests/support/EngineTest.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -135,7 +134,7 @@ TEST_P(NotasClientes, DISABLED_AgregaNotas) {
         auto* f = qobject_cast<TFrmNotas*>(Call.Subject);
         QTimer::singleShot(0, f->Widget(), [&, f] {
             corrio = true;
-            const qint64 desde = QDateTime::currentMSecsSinceEpoch();
+            const qint64 desde = StartWithTheOtherClients();
             AgregarNotas(*f, cliente);
             PrintClientSpan(desde);
             f->Widget()->close();
