@@ -19,6 +19,12 @@ protected:
     void SetUp() override {
         AppServer::SetUp();
         if (IsSkipped()) return;
+        HostHandOver();
+        Usuario(QStringLiteral("NOMINA"), QStringLiteral("1CSSNNNNNNN"));
+    }
+
+    // What the host hands the module before the form is made, but the user.
+    void HostHandOver() {
         FConfig.emplace("XDG_CONFIG_HOME", (FFolder.path() + QStringLiteral("/config")).toUtf8());
         vcl::Application->OnException.Clear();
         vcl::Application->OnHint.Clear();
@@ -34,7 +40,6 @@ protected:
         gStVersionCliente = QStringLiteral("2.4.0");  // the host's version and date
         gStFechaCliente = QStringLiteral("05/03/2026");
         vcl::FormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
-        Usuario(QStringLiteral("NOMINA"), QStringLiteral("1CSSNNNNNNN"));
     }
 
     void TearDown() override {

@@ -5,11 +5,13 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/report/Report.h"
 #include "tests/framework/forms/FormaProcesosFixture.h"
+#include "tests/support/ClientProcesses.h"
 
 #include <QFile>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 #include <vector>
 
@@ -368,6 +370,69 @@ TEST_P(GnProceServicios, TwoClientsTakeNumbersWithoutDuplicatesOrGaps) {
     EXPECT_GT(rechazos, 0);  // the turns made the clients clash
     EXPECT_EQ(Numero("GN_PERCO", 60, 2026, 3), 2 * PorCliente + 1);
 }
+
+// Two clerks take numbers of one monthly counter at once, each in a process of its own with its
+// own server object and connection; the client processes run the disabled test below.
+class GnProceClientes : public GnProceServicios {
+protected:
+    static constexpr int Clientes = 2, PorCliente = 200;
+
+    void SetUp() override {
+        if (ClientIndex() < 0) return GnProceServicios::SetUp();
+        HostHandOver();
+        FConnection.SetServerName(QString::fromLatin1(AppServerProgID));
+        Usuario(u"NOMINA"_s, u"1CSSNNNNNNN"_s, false);
+        gStDatoLogin0 = MenuToken(FConnection, u"NOMINA"_s);
+    }
+};
+
+TEST_P(GnProceClientes, TwoClientsAtOnceTakeNumbersWithoutDuplicatesOrGaps) {
+    FSql->Exec(u"INSERT INTO GN_DOCUM (COD_EMPR, COD_DOCU, DES_DOCU, CON_LINE, COD_CONS) VALUES (1, 50, 'Recibo', 'S', 60)"_s);
+    FSql->Exec(u"INSERT INTO GN_CONSE (COD_EMPR, COD_CONS, DES_CONS, PER_CONS) VALUES (1, 60, 'Recibos', 'M')"_s);
+    FSql->Exec(u"INSERT INTO GN_PERCO (COD_EMPR, COD_CONS, ANO_PERI, MES_PERI, NUM_CONS, MAX_CONS) "
+               "VALUES (1, 60, 2026, 3, 1, 0)"_s);
+    const QString cliente = u"Engines/GnProceClientes.DISABLED_TomaNumeros/"_s + QString::fromLatin1(GetParam());
+    std::vector<int> esperados(Clientes * PorCliente);
+    std::iota(esperados.begin(), esperados.end(), 1);
+    for (int vuelta = 1; vuelta <= 3; ++vuelta) {
+        FSql->Exec(u"UPDATE GN_PERCO SET NUM_CONS = 1 WHERE COD_EMPR = 1 AND COD_CONS = 60"_s);
+        const std::vector<TClientRun> corridas = RunClients(Clientes, cliente, 240000);
+        std::vector<int> tomados;
+        for (int i = 0; i < Clientes; ++i) {
+            const TClientRun& c = corridas[size_t(i)];
+            ASSERT_TRUE(c.Finished && c.ExitCode == 0 && c.Output.contains("[  PASSED  ] 1 test"))
+                << "run " << vuelta << ", client " << i << " (exit " << c.ExitCode << "):\n" << c.Output.toStdString();
+            for (const QByteArray& linea : c.Output.split('\n'))
+                if (linea.startsWith("numero: ")) tomados.push_back(linea.mid(8).toInt());
+        }
+        EXPECT_TRUE(ClientsOverlapped(corridas)) << "run " << vuelta << ": the clients did not take numbers at once";
+        std::sort(tomados.begin(), tomados.end());
+        EXPECT_EQ(tomados, esperados) << "run " << vuelta;
+        EXPECT_EQ(Numero("GN_PERCO", 60, 2026, 3), Clientes * PorCliente + 1) << "run " << vuelta;
+    }
+}
+
+// The client's part: the form started as the module's load does, then the number read and
+// advanced until it has its share; a refused advance means the other client took the number.
+TEST_P(GnProceClientes, DISABLED_TomaNumeros) {
+    ASSERT_GE(ClientIndex(), 0) << "runs only as a client";
+    Start();
+    ASSERT_EQ(Mensajes(), "");
+    const TDateTime fecha = EncodeDate(2026, 3, 15);
+    const qint64 desde = StartWithTheOtherClients();
+    int tomados = 0;
+    for (int intento = 0; tomados < PorCliente && intento < 20 * PorCliente; ++intento) {
+        const int leido = FForm->Leer_Consecutivo(1, 50, fecha);
+        if (FForm->Actualizar_Consecutivo(1, 50, fecha)) {
+            std::printf("numero: %d\n", leido);
+            ++tomados;
+        }
+    }
+    PrintClientSpan(desde);
+    EXPECT_EQ(tomados, PorCliente);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GnProceClientes, VelkorEngines(), EngineName());
 
 TEST_P(GnProceServicios, ServerRunsOnlyCounterUpdates) {
     Start();

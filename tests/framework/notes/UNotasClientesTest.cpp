@@ -4,15 +4,12 @@
 #include "tests/support/ClientProcesses.h"
 #include "tests/support/EngineTest.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
-#include <cstdio>
-#include <limits>
 #include <numeric>
 #include <set>
 #include <utility>
@@ -104,17 +101,12 @@ TEST_P(NotasClientes, FourClientsAddingAtOnceLoseNothing) {
     for (int vuelta = 1; vuelta <= 3; ++vuelta) {
         for (const char* tabla : {"GN_NFILE", "GN_CONOT", "GN_NOTAS"}) FSql->Exec(u"DELETE FROM "_s + QLatin1StringView(tabla));
         const std::vector<TClientRun> corridas = RunClients(Clientes, cliente, 240000);
-        qint64 ultimoInicio = 0, primerFin = std::numeric_limits<qint64>::max();
         for (int i = 0; i < Clientes; ++i) {
             const TClientRun& c = corridas[size_t(i)];
             ASSERT_TRUE(c.Finished && c.ExitCode == 0 && c.Output.contains("[  PASSED  ] 1 test"))
                 << "run " << vuelta << ", client " << i << " (exit " << c.ExitCode << "):\n" << c.Output.toStdString();
-            long long desde = 0, hasta = 0;
-            ASSERT_EQ(std::sscanf(c.Output.mid(c.Output.indexOf("cliente: ")).constData(), "cliente: %lld %lld", &desde, &hasta), 2);
-            ultimoInicio = std::max<qint64>(ultimoInicio, desde);
-            primerFin = std::min<qint64>(primerFin, hasta);
         }
-        EXPECT_LT(ultimoInicio, primerFin) << "run " << vuelta << ": the clients did not add at the same time";
+        EXPECT_TRUE(ClientsOverlapped(corridas)) << "run " << vuelta << ": the clients did not add at the same time";
         std::multiset<QString> temas;
         std::vector<int> numeros;
         for (const auto& row : FSql->Query(u"SELECT TEM_NOTA, RMT_NOTA FROM GN_NOTAS WHERE FOR_NOTA = 'FrmNmVolan'"_s).Rows) {
@@ -142,9 +134,9 @@ TEST_P(NotasClientes, DISABLED_AgregaNotas) {
         auto* f = qobject_cast<TFrmNotas*>(Call.Subject);
         QTimer::singleShot(0, f->Widget(), [&, f] {
             corrio = true;
-            const qint64 desde = QDateTime::currentMSecsSinceEpoch();
+            const qint64 desde = StartWithTheOtherClients();
             AgregarNotas(*f, cliente);
-            std::printf("cliente: %lld %lld\n", desde, QDateTime::currentMSecsSinceEpoch());
+            PrintClientSpan(desde);
             f->Widget()->close();
         });
         resultado = f->RunModalLoop();
