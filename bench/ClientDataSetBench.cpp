@@ -2,9 +2,9 @@
 // packet's bytes: parse, typed values, records ready to navigate) against pugixml's bare parse of the
 // same bytes, warm (best of alternating runs in this process) and cold (each the first in a fresh
 // process); and the per-employee filter walk of the pay-slip report over packets of 2,500, 5,000 and
-// 10,000 employees, the filter's index built inside the timing. Prints the ratios; the goals are a
-// load at most 1.5 times the parse, cold and warm, and linear growth (twice the employees at most
-// 2.1 times the time). No allocator tuning: the product does none.
+// 10,000 employees (best of alternating rounds), the filter's index built inside the timing. Prints
+// the ratios; the goals are a load at most 1.5 times the parse, cold and warm, and linear growth
+// (twice the employees at most 2.1 times the time). No allocator tuning: the product does none.
 //   bench_clientdataset [benchmark options]
 #include "ConceptsPacket.h"
 #include "platform/db/ClientDataSet.h"
@@ -16,9 +16,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <array>
 #include <memory>
-#include <string>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -49,50 +48,38 @@ void BM_LoadDataSet(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDataSet)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// What the report's detail band does once per employee: filter, then read every concept. Each
-// run starts on a freshly loaded dataset, so the filter's index is built inside the timing.
-void BM_FilterWalk(benchmark::State& state) {
-    const int employees = int(state.range(0));
-    const Variant data = Variant::FromString(QString::fromLatin1(concepts::MakePacket(employees)), varString);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto ds = std::make_unique<TClientDataSet>(nullptr);
-        ds->SetData(data);
-        state.ResumeTiming();
-        double total = 0;
-        for (int e = 0; e < employees; ++e) {
-            const concepts::TEmployee emp = concepts::EmployeeOf(e);
-            ds->SetFilter(u"EMPRESA = %1 AND EMPLEADO = %2 AND CONTRATO = %3"_s.arg(emp.Company)
-                              .arg(QString::number(emp.Id, 'g', 17), QuotedStr(emp.Contract)));
-            ds->SetFiltered(true);
-            for (ds->First(); !ds->Eof(); ds->Next())
-                total += ds->FieldByName(u"DEVENGADO"_s)->AsFloat();
-        }
-        benchmark::DoNotOptimize(total);
-        state.PauseTiming();
-        ds.reset();
-        state.ResumeTiming();
+// What the report's detail band does once per employee: filter, then read every concept. The
+// dataset is freshly loaded, so the filter's index is built inside the timing.
+double SecondsOfWalk(const Variant& Data, int Employees) {
+    TClientDataSet ds(nullptr);
+    ds.SetData(Data);
+    const auto start = std::chrono::steady_clock::now();
+    double total = 0;
+    for (int e = 0; e < Employees; ++e) {
+        const concepts::TEmployee emp = concepts::EmployeeOf(e);
+        ds.SetFilter(u"EMPRESA = %1 AND EMPLEADO = %2 AND CONTRATO = %3"_s.arg(emp.Company)
+                         .arg(QString::number(emp.Id, 'g', 17), QuotedStr(emp.Contract)));
+        ds.SetFiltered(true);
+        for (ds.First(); !ds.Eof(); ds.Next())
+            total += ds.FieldByName(u"DEVENGADO"_s)->AsFloat();
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(total);
+    return seconds;
 }
-BENCHMARK(BM_FilterWalk)
-    ->Arg(concepts::Employees / 2)
-    ->Arg(concepts::Employees)
-    ->Arg(concepts::Employees * 2)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                Times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] = {
-                    run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::pair<double, double>> Times;  // real and processor time
-};
+// Best times of the walk over 2,500, 5,000 and 10,000 employees, the sizes alternating round by round.
+std::array<double, 3> BestWalks(int Rounds) {
+    const std::array<int, 3> sizes{concepts::Employees / 2, concepts::Employees, concepts::Employees * 2};
+    std::array<Variant, 3> data;
+    for (size_t i = 0; i < sizes.size(); ++i)
+        data[i] = Variant::FromString(QString::fromLatin1(concepts::MakePacket(sizes[i])), varString);
+    std::array<double, 3> best{1e9, 1e9, 1e9};
+    for (int round = 0; round < Rounds; ++round)
+        for (size_t i = 0; i < sizes.size(); ++i)
+            best[i] = std::min(best[i], SecondsOfWalk(data[i], sizes[i]));
+    return best;
+}
 
 double SecondsOfLoad() {
     const auto start = std::chrono::steady_clock::now();
@@ -125,8 +112,7 @@ int main(int argc, char** argv) {
     std::printf("packet: %d rows, %lld bytes\n", concepts::Employees * concepts::ConceptsPerEmployee,
                 qlonglong(Packet().size()));
     PacketData();
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     const auto [load, bare] = concepts::BestOfAlternating(9, SecondsOfLoad, concepts::SecondsOfBareParse);
     std::printf("warm: dataset load %.1f ms, bare parse %.1f ms: ratio %.2f (best of 9 alternating runs; goal: at most 1.5)\n",
                 load * 1e3, bare * 1e3, load / bare);
@@ -134,14 +120,10 @@ int main(int argc, char** argv) {
         5, [&] { return ColdSeconds(argv[0], "--cold-load"); }, [&] { return ColdSeconds(argv[0], "--cold-parse"); });
     std::printf("cold: dataset load %.1f ms, bare parse %.1f ms: ratio %.2f (best of 5 fresh processes each; goal: at most 1.5)\n",
                 coldLoad * 1e3, coldBare * 1e3, coldLoad / coldBare);
-    // Processor time as well: on a loaded machine it is the steadier of the two.
-    const auto [quarter, quarterCpu] = reporter.Times["BM_FilterWalk/2500"];
-    const auto [half, halfCpu] = reporter.Times["BM_FilterWalk/5000"];
-    const auto [full, fullCpu] = reporter.Times["BM_FilterWalk/10000"];
-    if (quarter > 0 && half > 0)
-        std::printf("filter walk, index built inside: 5000 / 2500 employees %.2f, 10000 / 5000 employees %.2f; "
-                    "processor time %.2f and %.2f (goal: at most 2.1)\n",
-                    half / quarter, full / half, halfCpu / quarterCpu, fullCpu / halfCpu);
+    const auto [quarter, half, full] = BestWalks(5);
+    std::printf("filter walk, index built inside: 2500 employees %.1f ms, 5000 %.1f ms, 10000 %.1f ms; "
+                "5000 / 2500 %.2f, 10000 / 5000 %.2f (best of 5 alternating rounds; goal: at most 2.1)\n",
+                quarter * 1e3, half * 1e3, full * 1e3, half / quarter, full / half);
     benchmark::Shutdown();
     return 0;
 }

@@ -14,6 +14,9 @@ function(velkor_library target)
   add_library(${target} SHARED ${srcs} ${version_src} ${A_RESOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${A_DEPENDS})
+  # Start-up: calls to a library's own functions bind inside it (no symbol lookup at load), and
+  # only the libraries it uses are loaded with it.
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions -Wl,--as-needed -Wl,-O1)
   set_target_properties(${target} PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${VELKOR_LIB_DIR}
     BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")

@@ -53,6 +53,8 @@ WINDOW W AS (PARTITION BY K.COD_EMPL, K.NRO_CONT)
 ORDER BY K.COD_EMPL, K.NRO_CONT, F.FEC_LIQU, F.TIP_NOMI, F.COD_CONC;
 )";
 
+const QString Password = u"clave del banco de pruebas"_s;  // the demo users' password in this run
+
 struct TTimes {
     double Ours = std::numeric_limits<double>::max();
     double Peer = std::numeric_limits<double>::max();
@@ -65,6 +67,7 @@ public:
         TDemoOptions options;
         options.Employees = 2 * Employees;  // half of the demo's employees work for the first company
         options.Month = QDate(2026, 3, 1);
+        options.Password = Password;
         const auto database = FDatabase.Connect();
         const TDemoSummary summary = GenerateDemoDatabase(*database, options);
         // The planner's statistics, as the server's background maintenance would have them.
@@ -74,6 +77,7 @@ public:
         qputenv("VELKOR_COM_REGISTRY", FFolder.filePath(u"com.ini"_s).toUtf8());
         qputenv("VELKOR_APPSERVER_DRIVER", Driver.toUtf8());
         qputenv("VELKOR_APPSERVER_DATABASE", FDatabase.Database().toUtf8());
+        qputenv("VELKOR_APPSERVER_CLIENT_ROLE", FDatabase.ClientRole().toUtf8());
         RegisterAppServer(QStringLiteral(VELKOR_APPSERVER_LIBRARY));
         FConnection.SetServerName(QString::fromLatin1(AppServerProgID));
         FSession = Login();
@@ -133,7 +137,7 @@ private:
     static Variant Day(int Y, int M, int D) { return Variant::FromDate(EncodeDate(Y, M, D)); }
 
     int Login() {
-        Variant start = VarArrayOf({u"IniciarSesion"_s, u"NOMINA"_s}), token;
+        Variant start = VarArrayOf({u"IniciarSesion"_s, u"NOMINA"_s, Password, u"VNmVolan"_s}), token;
         if (FConnection.AppServer().Invoke(u"Generic"_s, {start, token}).AsInteger() != 0) qFatal("no menu session");
         Variant in = VarArrayOf({token[1].AsString(), u"NOMINA"_s, u"dato2"_s, u"C"_s, 1, u"VNmVolan"_s,
                                  u"127.0.0.1"_s, u"DCOM"_s}),

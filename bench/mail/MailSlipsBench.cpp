@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -71,22 +72,34 @@ double SmtplibSeconds(const SmtpPeer& Peer, int Count) {
     return python.readAllStandardOutput().trimmed().toDouble();
 }
 
-// Seconds to draw each slip of the packets as a PDF of its own, in memory.
-double OnePdfEach(TSlipPdf& Pdf, const TDataPacket& Datos, const TDataPacket& Conceptos) {
+// The packets in batches of the mailing's size, as the mailing hands them to the PDF drawing.
+std::vector<std::pair<TDataPacket, TDataPacket>> Batches(const TDataPacket& Datos, const TDataPacket& Conceptos) {
     const int employee = Conceptos.IndexOfField(u"EMPLEADO"_s);
+    std::vector<std::pair<TDataPacket, TDataPacket>> batches;
+    for (size_t from = 0; from < Datos.RowCount(); from += PayslipPdfBatch) {
+        TDataPacket batch(Datos.Fields()), lines(Conceptos.Fields());
+        QSet<double> codes;
+        for (size_t r = from; r < std::min(Datos.RowCount(), from + PayslipPdfBatch); ++r) {
+            batch.AppendRow(rsUnmodified, Datos.RowValues(r));
+            codes.insert(Datos.Value(r, Datos.IndexOfField(u"COD_EMPL"_s)).AsDouble());
+        }
+        for (size_t c = 0; c < Conceptos.RowCount(); ++c)
+            if (codes.contains(Conceptos.Value(c, employee).AsDouble())) lines.AppendRow(rsUnmodified, Conceptos.RowValues(c));
+        batches.emplace_back(std::move(batch), std::move(lines));
+    }
+    return batches;
+}
+
+// Seconds to draw each slip of the batches as a PDF of its own, in memory, as the mailing does.
+double OnePdfEach(TSlipPdf& Pdf, const std::vector<std::pair<TDataPacket, TDataPacket>>& Batches, int Slips) {
     QElapsedTimer timer;
     timer.start();
-    for (size_t r = 0; r < Datos.RowCount(); ++r) {
-        TDataPacket one(Datos.Fields()), lines(Conceptos.Fields());
-        one.AppendRow(rsUnmodified, Datos.RowValues(r));
-        const double code = Datos.Value(r, Datos.IndexOfField(u"COD_EMPL"_s)).AsDouble();
-        for (size_t c = 0; c < Conceptos.RowCount(); ++c)
-            if (Conceptos.Value(c, employee).AsDouble() == code) lines.AppendRow(rsUnmodified, Conceptos.RowValues(c));
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        Pdf.Write(one, lines, buffer);
-    }
-    return timer.elapsed() / 1000.0;
+    size_t documents = 0;
+    for (const auto& [datos, conceptos] : Batches) documents += Pdf.WriteEach(datos, conceptos).size();
+    const double seconds = timer.elapsed() / 1000.0;
+    if (documents != size_t(Slips))
+        Fail(u"%1 PDFs for %2 slips"_s.arg(documents).arg(Slips));
+    return seconds;
 }
 
 }  // namespace
@@ -137,15 +150,20 @@ int main(int argc, char** argv) {
     std::printf("smtplib:  the same %d messages in %.2f s\n", slips, smtplib);
     std::printf("ratio:    %.2fx the peer's time (goal: at most 2)\n", ours / smtplib);
 
+    // Best of three alternating rounds: other work on the machine slows single rounds.
     TSlipPdf pdf(false, TSlipScript::Periodo(Start, End));
-    const double each = OnePdfEach(pdf, datos, conceptos);
-    timer.restart();
-    QBuffer all;
-    all.open(QIODevice::WriteOnly);
-    pdf.Write(datos, conceptos, all);
-    const double printed = timer.elapsed() / 1000.0;
+    const auto batches = Batches(datos, conceptos);
+    double each = 1e9, printed = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        each = std::min(each, OnePdfEach(pdf, batches, slips));
+        timer.restart();
+        QBuffer all;
+        all.open(QIODevice::WriteOnly);
+        pdf.Write(datos, conceptos, all);
+        printed = std::min(printed, timer.elapsed() / 1000.0);
+    }
     std::printf("render:   one PDF per slip %.2f ms per slip; the printed report %.2f ms per slip; ratio %.2f "
-                "(goal: at most 1)\n",
+                "(goal: at most 1; best of 3 alternating rounds)\n",
                 each * 1000 / slips, printed * 1000 / slips, each / printed);
     return 0;
 }

@@ -115,7 +115,31 @@ void Param(SClientDataSet* pConsulta, const QString& pNombre, const QString& pVa
     pConsulta->Params()->ParamByName(pNombre)->SetAsString(pValor);
 }
 
+bool ContarNotas(SClientDataSet* pConsulta, const QString& pUsuario, const QString& pNombreForma,
+                 const QString& pNombreCampo, const QString& pTemaCampo) {
+    const bool registro = !Trim(pNombreCampo).isEmpty();
+    AsignarTexto(pConsulta, ExistenciaNotas(registro));
+    Param(pConsulta, u"P_FOR_NOTA"_s, pNombreForma.toUpper());
+    Param(pConsulta, u"P_USU_NOTA"_s, pUsuario.toUpper());
+    if (registro) {
+        Param(pConsulta, u"P_CAM_NOTA"_s, pNombreCampo.toUpper());
+        Param(pConsulta, u"P_CON_CAMP"_s, pTemaCampo.toUpper());
+    }
+    pConsulta->Open();
+    const bool existen = pConsulta->FieldByName(u"EXISTE"_s)->AsInteger() > 0;
+    pConsulta->Close();
+    return existen;
+}
+
 }  // namespace
+
+bool ExistenNotasDe(TDCOMConnection* pDCServidor, const QString& pCodigoUsuario, const QString& pNombreForma,
+                   const QString& pNombreCampo, const QString& pTemaCampo) {
+    SClientDataSet consulta(nullptr);
+    consulta.SetProviderName(u"DtsPExiste"_s);
+    consulta.SetRemoteServer(pDCServidor);
+    return ContarNotas(&consulta, pCodigoUsuario, pNombreForma, pNombreCampo, pTemaCampo);
+}
 
 TFrmNotas::TFrmNotas(TComponent* AOwner) : TForm(AOwner) {}
 
@@ -233,18 +257,7 @@ void TFrmNotas::AbrirNotaVer(int pRmtNota) {
 }
 
 bool TFrmNotas::ConsultarExistencia() {
-    const bool registro = !Trim(FNombreCampo).isEmpty();
-    AsignarTexto(QryExiste, ExistenciaNotas(registro));
-    Param(QryExiste, u"P_FOR_NOTA"_s, FNombreForma.toUpper());
-    Param(QryExiste, u"P_USU_NOTA"_s, FUsuario.toUpper());
-    if (registro) {
-        Param(QryExiste, u"P_CAM_NOTA"_s, FNombreCampo.toUpper());
-        Param(QryExiste, u"P_CON_CAMP"_s, FTemaCampo.toUpper());
-    }
-    QryExiste->Open();
-    const bool existen = QryExiste->FieldByName(u"EXISTE"_s)->AsInteger() > 0;
-    QryExiste->Close();
-    return existen;
+    return ContarNotas(QryExiste, FUsuario, FNombreForma, FNombreCampo, FTemaCampo);
 }
 
 // Form names that differ only in letter case share one numbering, as the lists and the files

@@ -18,6 +18,11 @@
 #include <QUrl>
 #include <functional>
 
+// Whether the user has notes of that form or record, general notes included: the notes
+// window's count query alone, with no window built.
+bool ExistenNotasDe(vcl::TDCOMConnection* pDCServidor, const QString& pCodigoUsuario, const QString& pNombreForma,
+                    const QString& pNombreCampo, const QString& pTemaCampo);
+
 // The notes of one form, or of one record of it, in a modal window: private notes of their
 // writer and general ones, with alerts, attached files and linked employees.
 class TFrmNotas : public vcl::TForm {

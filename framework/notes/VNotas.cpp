@@ -3,7 +3,6 @@
 #include "framework/notes/UNotas.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
-#include "platform/vcl/Application.h"
 #include "platform/vcl/ClassRegistry.h"
 
 #include <memory>
@@ -64,7 +63,7 @@ void TVNotas::SetDataSet(TDataSet* Value) {
 }
 
 bool TVNotas::ExistenNotas() {
-    return FormaNotas(Application)->PExistenNotas(Owner(), FSERVIDOR, FUsuario, FForma, QString(), QString(), QString());
+    return ExistenNotasDe(FSERVIDOR, FUsuario, FForma, QString(), QString());
 }
 
 QString TVNotas::TemaCampo() const {
@@ -119,5 +118,5 @@ void TVNotas::RefrescarGlyph() {
     if (!FDataSet || FDataSet->FieldByName(FCampo)->IsNull())
         return;
     const QString valor = TemaCampo();
-    MostrarNotas(FormaNotas(Owner())->PExistenNotas(Owner(), FSERVIDOR, FUsuario, FForma, FCampo, valor, valor));
+    MostrarNotas(ExistenNotasDe(FSERVIDOR, FUsuario, FForma, FCampo, valor));
 }

@@ -389,7 +389,11 @@ void TFrmNmRDesp::BitBtnAceptaClick(QObject*) {
     } catch (const EModuloDescargado&) {
         return;  // the unload waited for the worker and ran the clean-up; the form is gone
     } catch (...) {
-        LimpiarCorrida(hilo);
+        // The clerk sees the error that ended the run, not a clean-up that failed after it.
+        try {
+            LimpiarCorrida(hilo);
+        } catch (const Exception&) {
+        }
         throw;
     }
     LimpiarCorrida(hilo);
@@ -431,9 +435,17 @@ void TFrmNmRDesp::TerminarCorrida(const TCorrida& Corrida, int pInCantReg) {
     Variant entrada = VarArrayOf({Variant(qint32(Application->Tag())), Variant(gInSessionID)});
     Variant estadistica = VarArrayCreate({0, -1}, varVariant);
     Variant mensaje = QString();
-    DCOMCnction->AppServer().Invoke(u"Progreso"_s, {entrada, estadistica, mensaje});
-    TbsProgreso->SetTabVisible(false);
-    const TDateTime fin = FechaServidor();
+    TDateTime fin = 0;
+    try {
+        DCOMCnction->AppServer().Invoke(u"Progreso"_s, {entrada, estadistica, mensaje});
+        TbsProgreso->SetTabVisible(false);
+        fin = FechaServidor();
+    } catch (const Exception&) {
+        // A server lost during the run fails these calls as well: the worker's error tells why.
+        if (hilo.FatalException())
+            throw Exception(hilo.FatalMessage());
+        throw;
+    }
     ProcesarMensajes(Corrida);
     if (hilo.FatalException())
         throw Exception(hilo.FatalMessage());

@@ -19,18 +19,27 @@ const QString WireNS = QString::fromUtf16(SComWireNS);
 
 // Characters an XML 1.0 text cannot hold as they are.
 bool TravelsAsText(const QString& Text) {
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const QChar c = Text[i];
-        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') return false;
-        if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) return false;
-        if (c.isHighSurrogate()) {
-            if (i + 1 >= Text.size() || !Text[i + 1].isLowSurrogate()) return false;
-            ++i;
-        } else if (c.isLowSurrogate()) {
+    const auto* c = reinterpret_cast<const char16_t*>(Text.constData());
+    const char16_t* const end = c + Text.size();
+    for (; c < end; ++c) {
+        if (*c >= 0x20 && *c < 0xD800) continue;  // most characters
+        if (*c < 0x20) {
+            if (*c != u'\t' && *c != u'\n' && *c != u'\r') return false;
+        } else if (*c >= 0xE000) {
+            if (*c >= 0xFFFE) return false;
+        } else if (*c < 0xDC00 && c + 1 < end && c[1] >= 0xDC00 && c[1] < 0xE000) {
+            ++c;  // a surrogate pair
+        } else {
             return false;
         }
     }
     return true;
+}
+
+// Markup such as a data packet travels as it is, in a CDATA section, instead of escaped.
+void WriteMarkup(pugi::xml_node Element, const QString& Text) {
+    const QByteArray bytes = Text.toUtf8();
+    Element.append_child(pugi::node_cdata).set_value(bytes.constData(), size_t(bytes.size()));
 }
 
 QString RealText(double Value) { return QString::number(Value, 'g', QLocale::FloatingPointShortest); }
@@ -63,6 +72,8 @@ void WriteValue(TSOAPEnvelopeWriter& W, pugi::xml_node Parent, const Variant& Va
             if (!TravelsAsText(text)) {
                 e.append_attribute("b64").set_value("1");
                 text = QString::fromLatin1(text.toUtf8().toBase64());
+            } else if (text.contains(u'<') || text.contains(u'&')) {
+                return WriteMarkup(e, text);
             }
             break;
         default:

@@ -44,6 +44,8 @@ bool AppendKey(QByteArray& Key, const Variant& Value, TFieldType DataType, bool 
     return true;
 }
 
+std::string_view KeyView(const QByteArray& Key) { return std::string_view(Key.constData(), size_t(Key.size())); }
+
 }  // namespace
 
 EReconcileError::EReconcileError(const QString& Message, int ErrorCode, TUpdateKind UpdateKind,
@@ -292,9 +294,8 @@ void TCustomClientDataSet::RebuildView() {
             keyed = keyed && AppendKey(key, t.Value, FStore.Fields[size_t(t.Index)].DataType, expr->CaseInsensitive());
         }
         const TIndex& index = IndexOn(columns, expr->CaseInsensitive());
-        const auto it = keyed ? index.find(key) : index.end();
-        if (it != index.end())
-            for (TRecord* r : it.value())
+        if (keyed)
+            for (TRecord* r : index.Find(KeyView(key)))
                 if (RecordFilter(r->Values))
                     view.push_back(r);
     } else {
@@ -305,6 +306,62 @@ void TCustomClientDataSet::RebuildView() {
     SetView(std::move(view));
 }
 
+void TCustomClientDataSet::TIndex::Add(std::string_view Key, TRecord* Record) {
+    size_t slot = Slot(Key);
+    if (FSlots[slot] == 0) {
+        FKeys.append(Key);
+        FKeyStarts.push_back(FKeys.size());
+        FSlots[slot] = quint32(FKeyStarts.size() - 1);
+        if ((FKeyStarts.size() - 1) * 2 > FSlots.size()) {
+            Grow();
+            slot = Slot(Key);
+        }
+    }
+    FAdded.emplace_back(FSlots[slot] - 1, Record);
+}
+
+size_t TCustomClientDataSet::TIndex::Slot(std::string_view Key) const {
+    const size_t mask = FSlots.size() - 1;
+    for (size_t slot = std::hash<std::string_view>()(Key) & mask;; slot = (slot + 1) & mask)
+        if (FSlots[slot] == 0 || KeyText(FSlots[slot] - 1) == Key)
+            return slot;
+}
+
+void TCustomClientDataSet::TIndex::Grow() {
+    std::vector<quint32> old = std::exchange(FSlots, std::vector<quint32>(FSlots.size() * 2));
+    const size_t mask = FSlots.size() - 1;
+    for (const quint32 id : old)
+        if (id != 0) {
+            size_t slot = std::hash<std::string_view>()(KeyText(id - 1)) & mask;
+            while (FSlots[slot] != 0)
+                slot = (slot + 1) & mask;
+            FSlots[slot] = id;
+        }
+}
+
+// Places the records key by key, each key's in the order they were added.
+void TCustomClientDataSet::TIndex::Finish() {
+    FGroupStarts.assign(FKeyStarts.size(), 0);
+    for (const auto& [key, record] : FAdded)
+        ++FGroupStarts[key + 1];
+    for (size_t k = 1; k < FGroupStarts.size(); ++k)
+        FGroupStarts[k] += FGroupStarts[k - 1];
+    std::vector<size_t> next(FGroupStarts.begin(), FGroupStarts.end() - 1);
+    FRecords.resize(FAdded.size());
+    for (const auto& [key, record] : FAdded)
+        FRecords[next[key]++] = record;
+    FAdded = {};
+}
+
+std::span<TCustomClientDataSet::TRecord* const> TCustomClientDataSet::TIndex::Find(std::string_view Key) const {
+    if (FGroupStarts.empty())
+        return {};
+    const quint32 id = FSlots[Slot(Key)];
+    if (id == 0)
+        return {};
+    return std::span<TRecord* const>(FRecords).subspan(FGroupStarts[id - 1], FGroupStarts[id] - FGroupStarts[id - 1]);
+}
+
 const TCustomClientDataSet::TIndex& TCustomClientDataSet::IndexOn(const std::vector<int>& Columns, bool CaseInsensitive) {
     QByteArray name;
     for (int c : Columns)
@@ -313,16 +370,16 @@ const TCustomClientDataSet::TIndex& TCustomClientDataSet::IndexOn(const std::vec
     if (const auto it = FIndexes.find(name); it != FIndexes.end())
         return it->second;
     TIndex index;
-    index.reserve(qsizetype(FStore.Records.size()));
-    QByteArray key;  // its room is kept from record to record: only new keys allocate
+    QByteArray key;  // its room is kept from record to record
     for (const auto& r : FStore.Records) {
         key.resize(0);
         bool keyed = true;
         for (size_t i = 0; keyed && i < Columns.size(); ++i)
             keyed = AppendKey(key, r->Values[size_t(Columns[i])], FStore.Fields[size_t(Columns[i])].DataType, CaseInsensitive);
         if (keyed)
-            index[key].push_back(r.get());
+            index.Add(KeyView(key), r.get());
     }
+    index.Finish();
     return FIndexes.emplace(name, std::move(index)).first->second;
 }
 
@@ -339,11 +396,8 @@ int TCustomClientDataSet::InternalLocate(const QList<TField*>& Fields, const TRe
         AppendKey(key, Values[size_t(i)], FStore.Fields[size_t(columns.back())].DataType, bool(Options & loCaseInsensitive));
     }
     const TIndex& index = IndexOn(columns, bool(Options & loCaseInsensitive));
-    const auto it = index.find(key);
-    if (it == index.end())
-        return -1;
     int best = -1;
-    for (const TRecord* r : it.value()) {
+    for (const TRecord* r : index.Find(KeyView(key))) {
         if (r->View < 0 || (best >= 0 && r->View >= best))
             continue;
         bool all = true;

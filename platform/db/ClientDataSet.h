@@ -6,9 +6,11 @@
 #include "platform/db/Provider.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <map>
 #include <memory>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace vcl {
@@ -168,8 +170,28 @@ private:
         int Row;
     };
     // Stored records by the values of some columns (an equality filter, Locate), built on first
-    // use and dropped by every change.
-    using TIndex = QHash<QByteArray, std::vector<TRecord*>>;
+    // use and dropped by every change. The records of one key lie together, in storage order.
+    class TIndex {
+    public:
+        void Add(std::string_view Key, TRecord* Record);
+        // Groups what was added; Find answers nothing before.
+        void Finish();
+        std::span<TRecord* const> Find(std::string_view Key) const;
+
+    private:
+        size_t Slot(std::string_view Key) const;  // of the key, or the empty slot where it would go
+        std::string_view KeyText(size_t Id) const {
+            return std::string_view(FKeys).substr(FKeyStarts[Id], FKeyStarts[Id + 1] - FKeyStarts[Id]);
+        }
+        void Grow();
+
+        std::string FKeys;                   // the distinct keys one after another
+        std::vector<size_t> FKeyStarts{0};   // where each key starts in FKeys, and the end
+        std::vector<quint32> FSlots = std::vector<quint32>(16);  // open addressing: a key's id + 1, 0 when empty
+        std::vector<std::pair<quint32, TRecord*>> FAdded;
+        std::vector<TRecord*> FRecords;      // grouped by key
+        std::vector<size_t> FGroupStarts;    // where each key's records start in FRecords, and the end
+    };
 
     class TStoreBuilder;
     static TStore StoreOf(const TDataPacket& Packet);

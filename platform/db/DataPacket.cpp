@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -91,7 +92,7 @@ QString BlobBytes(const Variant& v) {
         return bytes;
     }
     bytes = v.AsString();
-    for (const QChar c : bytes)
+    for (const QChar c : std::as_const(bytes))  // no copy of the caller's text
         if (c.unicode() > 0xFF) throw EDatabaseError(u"Blob text holds a character beyond one byte"_s);
     return bytes;
 }

@@ -35,12 +35,12 @@ QByteArray MessageId(const QString& FromAddress) {
 void Check(CURLcode Code, const char* What) {
     if (Code != CURLE_OK)
         throw EIdMessageException(u"Cannot compose the message (%1): %2"_s.arg(QLatin1StringView(What),
-                                                                              QString::fromUtf8(curl_easy_strerror(Code))));
+                                                                              QString::fromUtf8(Curl().easy_strerror(Code))));
 }
 
 }  // namespace
 
-CurlMessage::CurlMessage(CURL* Handle, const TIdMessage& AMsg) : FMime(curl_mime_init(Handle)) {
+CurlMessage::CurlMessage(CURL* Handle, const TIdMessage& AMsg) : FMime(Curl().mime_init(Handle)) {
     const QString from = CheckedAddress(AMsg.From().Address(), u"sender"_s);
     FMailFrom = '<' + from.toLatin1() + '>';
     if (AMsg.Recipients().Count() == 0)
@@ -68,7 +68,7 @@ CurlMessage::CurlMessage(CURL* Handle, const TIdMessage& AMsg) : FMime(curl_mime
 CurlMessage::~CurlMessage() = default;
 
 void CurlMessage::Append(List& L, const QByteArray& Line) {
-    curl_slist* grown = curl_slist_append(L.get(), Line.constData());
+    curl_slist* grown = Curl().slist_append(L.get(), Line.constData());
     if (!grown)
         throw EIdMessageException(u"Out of memory while composing the message"_s);
     L.release();
@@ -80,10 +80,10 @@ void CurlMessage::AddText(curl_mime* Mime, const TStringList& Lines, const QStri
     for (const QString& line : Lines.ToStringList())
         text += line.toUtf8() + "\r\n";
     const QByteArray type = MailHeaders::StripLineBreaks(ContentType).toLatin1() + "; charset=utf-8";
-    curl_mimepart* part = curl_mime_addpart(Mime);
-    Check(curl_mime_data(part, text.constData(), text.size()), "body");
-    Check(curl_mime_type(part, type.constData()), "body type");
-    Check(curl_mime_encoder(part, "quoted-printable"), "body encoding");
+    curl_mimepart* part = Curl().mime_addpart(Mime);
+    Check(Curl().mime_data(part, text.constData(), text.size()), "body");
+    Check(Curl().mime_type(part, type.constData()), "body type");
+    Check(Curl().mime_encoder(part, "quoted-printable"), "body encoding");
 }
 
 void CurlMessage::AddBody(CURL* Handle, const TIdMessage& AMsg) {
@@ -92,13 +92,13 @@ void CurlMessage::AddBody(CURL* Handle, const TIdMessage& AMsg) {
         AddText(FMime.get(), *AMsg.Body(), AMsg.ContentType());
         return;
     }
-    std::unique_ptr<curl_mime, MimeDeleter> alternatives(curl_mime_init(Handle));
+    std::unique_ptr<curl_mime, MimeDeleter> alternatives(Curl().mime_init(Handle));
     for (int i = 0; i < parts.TextCount(); ++i)
         AddText(alternatives.get(), *parts.Texts(i).Body(), parts.Texts(i).ContentType());
-    curl_mimepart* part = curl_mime_addpart(FMime.get());
-    Check(curl_mime_subparts(part, alternatives.get()), "body");
+    curl_mimepart* part = Curl().mime_addpart(FMime.get());
+    Check(Curl().mime_subparts(part, alternatives.get()), "body");
     alternatives.release();  // the part owns it now
-    Check(curl_mime_type(part, "multipart/alternative"), "body type");
+    Check(Curl().mime_type(part, "multipart/alternative"), "body type");
 }
 
 void CurlMessage::AddAttachment(const TIdAttachmentFile& Attachment) {
@@ -109,25 +109,25 @@ void CurlMessage::AddAttachment(const TIdAttachmentFile& Attachment) {
                                  ? types.mimeTypeForFile(Attachment.StoredPathName()).name()
                                  : MailHeaders::StripLineBreaks(Attachment.ContentType()))
                                 .toLatin1();
-    curl_mimepart* part = curl_mime_addpart(FMime.get());
-    Check(curl_mime_filedata(part, path.constData()), "attachment");
-    Check(curl_mime_filename(part, name.constData()), "attachment name");
-    Check(curl_mime_type(part, type.constData()), "attachment type");
-    Check(curl_mime_encoder(part, "base64"), "attachment encoding");
+    curl_mimepart* part = Curl().mime_addpart(FMime.get());
+    Check(Curl().mime_filedata(part, path.constData()), "attachment");
+    Check(Curl().mime_filename(part, name.constData()), "attachment name");
+    Check(Curl().mime_type(part, type.constData()), "attachment type");
+    Check(Curl().mime_encoder(part, "base64"), "attachment encoding");
 }
 
 void CurlMessage::Detach(CURL* Handle) {
-    curl_easy_setopt(Handle, CURLOPT_MAIL_FROM, nullptr);
-    curl_easy_setopt(Handle, CURLOPT_MAIL_RCPT, nullptr);
-    curl_easy_setopt(Handle, CURLOPT_HTTPHEADER, nullptr);
-    curl_easy_setopt(Handle, CURLOPT_MIMEPOST, nullptr);
+    Curl().easy_setopt(Handle, CURLOPT_MAIL_FROM, nullptr);
+    Curl().easy_setopt(Handle, CURLOPT_MAIL_RCPT, nullptr);
+    Curl().easy_setopt(Handle, CURLOPT_HTTPHEADER, nullptr);
+    Curl().easy_setopt(Handle, CURLOPT_MIMEPOST, nullptr);
 }
 
 void CurlMessage::ApplyTo(CURL* Handle) const {
-    curl_easy_setopt(Handle, CURLOPT_MAIL_FROM, FMailFrom.constData());
-    curl_easy_setopt(Handle, CURLOPT_MAIL_RCPT, FRecipients.get());
-    curl_easy_setopt(Handle, CURLOPT_HTTPHEADER, FHeaders.get());
-    curl_easy_setopt(Handle, CURLOPT_MIMEPOST, FMime.get());
+    Curl().easy_setopt(Handle, CURLOPT_MAIL_FROM, FMailFrom.constData());
+    Curl().easy_setopt(Handle, CURLOPT_MAIL_RCPT, FRecipients.get());
+    Curl().easy_setopt(Handle, CURLOPT_HTTPHEADER, FHeaders.get());
+    Curl().easy_setopt(Handle, CURLOPT_MIMEPOST, FMime.get());
 }
 
 }  // namespace vcl

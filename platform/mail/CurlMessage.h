@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/mail/Message.h"
 
-#include <curl/curl.h>
+#include "platform/rtl/CurlLibrary.h"
 
 #include <memory>
 
@@ -22,10 +22,10 @@ public:
 
 private:
     struct MimeDeleter {
-        void operator()(curl_mime* M) const { curl_mime_free(M); }
+        void operator()(curl_mime* M) const { Curl().mime_free(M); }
     };
     struct ListDeleter {
-        void operator()(curl_slist* L) const { curl_slist_free_all(L); }
+        void operator()(curl_slist* L) const { Curl().slist_free_all(L); }
     };
     using List = std::unique_ptr<curl_slist, ListDeleter>;
 

@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <curl/curl.h>
+#include "platform/rtl/CurlLibrary.h"
 #include <openssl/ssl.h>
 
 #include <mutex>
@@ -22,7 +22,7 @@ constexpr int DefaultReadTimeout = 60000;
 
 void GlobalInit() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] { Curl().global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 long Seconds(int Milliseconds) { return (Milliseconds + 999) / 1000; }
@@ -59,17 +59,20 @@ size_t KeepReply(char* Data, size_t Size, size_t Count, void* LastReply) {
 }
 
 [[noreturn]] void RaiseCurlError(CURL* Handle, CURLcode Code, const char* ErrorBuffer, const QByteArray& LastReply) {
-    QString text = QString::fromUtf8(*ErrorBuffer ? ErrorBuffer : curl_easy_strerror(Code));
+    QString text = QString::fromUtf8(*ErrorBuffer ? ErrorBuffer : Curl().easy_strerror(Code));
     long reply = 0;
-    curl_easy_getinfo(Handle, CURLINFO_RESPONSE_CODE, &reply);
+    Curl().easy_getinfo(Handle, CURLINFO_RESPONSE_CODE, &reply);
     // libcurl reports a refused sender or recipient as a send error: the server did answer.
     if (Code == CURLE_SEND_ERROR && reply >= 400)
         RaiseReplyError(reply, text, LastReply);
     switch (Code) {
     case CURLE_OPERATION_TIMEDOUT: {
+        // A transfer on a kept connection makes none and has no connect time of its own.
+        long made = 0;
         curl_off_t connected = 0;
-        curl_easy_getinfo(Handle, CURLINFO_CONNECT_TIME_T, &connected);
-        if (connected == 0)
+        Curl().easy_getinfo(Handle, CURLINFO_NUM_CONNECTS, &made);
+        Curl().easy_getinfo(Handle, CURLINFO_CONNECT_TIME_T, &connected);
+        if (made > 0 && connected == 0)
             throw EIdConnectTimeout(text);
         throw EIdReadTimeout(text);
     }
@@ -98,9 +101,9 @@ size_t KeepReply(char* Data, size_t Size, size_t Count, void* LastReply) {
 
 struct TIdSMTP::Session {
     struct HandleDeleter {
-        void operator()(CURL* H) const { curl_easy_cleanup(H); }
+        void operator()(CURL* H) const { Curl().easy_cleanup(H); }
     };
-    std::unique_ptr<CURL, HandleDeleter> Handle{curl_easy_init()};
+    std::unique_ptr<CURL, HandleDeleter> Handle{Curl().easy_init()};
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
     QByteArray LastReply;
     int VerifyDepth = 0;
@@ -122,36 +125,36 @@ void TIdSMTP::Configure(Session& S) const {
 
     const QByteArray scheme = FUseTLS == utUseImplicitTLS ? "smtps" : "smtp";
     const QByteArray url = scheme + "://" + FHost.toLatin1() + ':' + QByteArray::number(FPort);
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(h, CURLOPT_URL, url.constData());
+    Curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    Curl().easy_setopt(h, CURLOPT_NOPROXY, "*");
+    Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     // No verbose output: it would carry the login.
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, S.ErrorBuffer);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, KeepReply);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &S.LastReply);
+    Curl().easy_setopt(h, CURLOPT_VERBOSE, 0L);
+    Curl().easy_setopt(h, CURLOPT_ERRORBUFFER, S.ErrorBuffer);
+    Curl().easy_setopt(h, CURLOPT_HEADERFUNCTION, KeepReply);
+    Curl().easy_setopt(h, CURLOPT_HEADERDATA, &S.LastReply);
 
     const int connectTimeout = FConnectTimeout > 0 ? FConnectTimeout : DefaultConnectTimeout;
     const int readTimeout = FReadTimeout > 0 ? FReadTimeout : DefaultReadTimeout;
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout));
-    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(readTimeout));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, Seconds(readTimeout));
+    Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout));
+    Curl().easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(readTimeout));
+    Curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, Seconds(readTimeout));
     // A server that dribbles its answers never looks idle: each call ends by the connection's
     // limit and the read limit twice (the sending, then the answer) all the same.
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(connectTimeout) + 2L * readTimeout);
+    Curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(connectTimeout) + 2L * readTimeout);
 
     const TIdSSLOptions options = FIOHandler ? FIOHandler->SSLOptions() : TIdSSLOptions();
-    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_DEFAULT));
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    Curl().easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_DEFAULT));
+    Curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options.RootCertFile().isEmpty())
-        curl_easy_setopt(h, CURLOPT_CAINFO, options.RootCertFile().toLocal8Bit().constData());
+        Curl().easy_setopt(h, CURLOPT_CAINFO, options.RootCertFile().toLocal8Bit().constData());
     S.VerifyDepth = options.VerifyDepth();
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, SetVerifyDepth);
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &S.VerifyDepth);
+    Curl().easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, SetVerifyDepth);
+    Curl().easy_setopt(h, CURLOPT_SSL_CTX_DATA, &S.VerifyDepth);
 
     QString user = FUsername;
     QString password = FPassword;
@@ -185,15 +188,15 @@ void TIdSMTP::Configure(Session& S) const {
         break;
     }
     }
-    curl_easy_setopt(h, CURLOPT_USERNAME, user.toUtf8().constData());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, password.toUtf8().constData());
-    curl_easy_setopt(h, CURLOPT_LOGIN_OPTIONS, mechanisms.constData());
+    Curl().easy_setopt(h, CURLOPT_USERNAME, user.toUtf8().constData());
+    Curl().easy_setopt(h, CURLOPT_PASSWORD, password.toUtf8().constData());
+    Curl().easy_setopt(h, CURLOPT_LOGIN_OPTIONS, mechanisms.constData());
 }
 
 void TIdSMTP::Perform(Session& S) const {
     S.ErrorBuffer[0] = '\0';
     S.LastReply.clear();
-    const CURLcode code = curl_easy_perform(S.Handle.get());
+    const CURLcode code = Curl().easy_perform(S.Handle.get());
     if (code != CURLE_OK)
         RaiseCurlError(S.Handle.get(), code, S.ErrorBuffer, S.LastReply);
 }
@@ -205,11 +208,11 @@ void TIdSMTP::Connect() {
     // A NOOP without a transfer: libcurl greets, starts TLS, logs in and keeps the connection
     // in the handle's cache, where the messages of Send find it.
     CURL* h = session->Handle.get();
-    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "NOOP");
+    Curl().easy_setopt(h, CURLOPT_NOBODY, 1L);
+    Curl().easy_setopt(h, CURLOPT_CUSTOMREQUEST, "NOOP");
     Perform(*session);
-    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
+    Curl().easy_setopt(h, CURLOPT_NOBODY, 0L);
+    Curl().easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
     FSession = std::move(session);
 }
 

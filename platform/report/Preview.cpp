@@ -160,21 +160,25 @@ void TfrxPreviewForm::SetPageNo(int Value) {
     UpdateControls();
 }
 
-void TfrxPreviewForm::SetZoom(double Value) {
+void TfrxPreviewForm::SetZoom(double Value) { ApplyZoom(Value, -1); }
+
+void TfrxPreviewForm::ApplyZoom(double Value, int Fit) {
     FZoom = qBound(MinZoom, Value, MaxZoom);
+    FZoomFit = Fit;
     UpdateControls();
 }
 
 void TfrxPreviewForm::ZoomToPageWidth() {
     if (FView->Page)
-        SetZoom((FScroll->viewport()->width() - 1) / FView->Page->Size.width());
+        ApplyZoom((FScroll->viewport()->width() - 1) / FView->Page->Size.width(), ZoomPageWidth);
 }
 
 void TfrxPreviewForm::ZoomToWholePage() {
     if (!FView->Page)
         return;
     const QSize room = FScroll->viewport()->size();
-    SetZoom(qMin((room.width() - 1) / FView->Page->Size.width(), (room.height() - 1) / FView->Page->Size.height()));
+    ApplyZoom(qMin((room.width() - 1) / FView->Page->Size.width(), (room.height() - 1) / FView->Page->Size.height()),
+              ZoomWholePage);
 }
 
 void TfrxPreviewForm::ZoomChosen(int Index) {
@@ -254,8 +258,10 @@ void TfrxPreviewForm::UpdateControls() {
     }
     for (const char* name : {"btnPrint", "btnPageSetup", "btnExport", "btnQuickExport"})
         findChild<QToolButton*>(QLatin1String(name))->setEnabled(any);
+    // A fitted zoom shows its name; any other zoom its step, or its percentage when it is none.
     const int step = static_cast<int>(std::find(std::begin(ZoomSteps), std::end(ZoomSteps), FZoom) - std::begin(ZoomSteps));
-    FZoomBox->setCurrentIndex(step < ZoomPageWidth ? step : -1);
+    FZoomBox->setPlaceholderText(u"%1%"_s.arg(qRound(FZoom * 100)));
+    FZoomBox->setCurrentIndex(FZoomFit >= 0 ? FZoomFit : step < ZoomPageWidth ? step : -1);
 }
 
 }  // namespace vcl

@@ -75,10 +75,13 @@ private:
     void Guarded(const std::function<void()>& Action);
     void UpdateControls();
     void ZoomChosen(int Index);
+    // Fit: the zoom box's entry of the fitting that gave Value, -1 for none.
+    void ApplyZoom(double Value, int Fit);
 
     const TfrxPreparedPages& FPages;
     int FPageNo = 0;
     double FZoom = 1.0;
+    int FZoomFit = -1;
     TfrxFoundText FFound;
     QString FFindText;
     TfrxPageView* FView;

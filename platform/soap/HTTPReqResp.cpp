@@ -4,7 +4,7 @@
 
 #include <QUrl>
 #include <chrono>
-#include <curl/curl.h>
+#include "platform/rtl/CurlLibrary.h"
 #include <memory>
 #include <mutex>
 
@@ -59,7 +59,7 @@ int OnProgress(void* User, curl_off_t, curl_off_t DownNow, curl_off_t UpTotal, c
     const TClock::time_point now = TClock::now();
     if (!transfer->Connected) {
         curl_off_t connectTime = 0;
-        curl_easy_getinfo(transfer->Curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+        Curl().easy_getinfo(transfer->Curl, CURLINFO_CONNECT_TIME_T, &connectTime);
         // The connect time-out governs until then; a reused connection sends at once.
         if (connectTime <= 0 && UpNow == 0 && DownNow == 0) return 0;
         transfer->Connected = true;
@@ -78,7 +78,7 @@ int OnProgress(void* User, curl_off_t, curl_off_t DownNow, curl_off_t UpTotal, c
 }
 
 void GlobalInit() {
-    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    static const CURLcode initialised = Curl().global_init(CURL_GLOBAL_DEFAULT);
     if (initialised != CURLE_OK) throw ESOAPHTTPException(u"The HTTP library could not be initialised"_s);
 }
 
@@ -87,11 +87,11 @@ void GlobalInit() {
 CURLSH* SharedCache() {
     static std::mutex locks[CURL_LOCK_DATA_LAST];
     static CURLSH* const share = [] {
-        CURLSH* s = curl_share_init();
-        curl_share_setopt(s, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data Data, curl_lock_access, void*) { locks[Data].lock(); });
-        curl_share_setopt(s, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data Data, void*) { locks[Data].unlock(); });
+        CURLSH* s = Curl().share_init();
+        Curl().share_setopt(s, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data Data, curl_lock_access, void*) { locks[Data].lock(); });
+        Curl().share_setopt(s, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data Data, void*) { locks[Data].unlock(); });
         for (curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_SSL_SESSION, CURL_LOCK_DATA_DNS})
-            curl_share_setopt(s, CURLSHOPT_SHARE, data);
+            Curl().share_setopt(s, CURLSHOPT_SHARE, data);
         return s;
     }();
     return share;
@@ -101,7 +101,7 @@ CURLSH* SharedCache() {
 
 THTTPResponse THTTPReqResp::Perform(const QString& Address, const QByteArray* Post, const QString& SOAPAction) const {
     GlobalInit();
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    std::unique_ptr<CURL, decltype(Curl().easy_cleanup)> curl(Curl().easy_init(), Curl().easy_cleanup);
     if (!curl) throw ESOAPHTTPException(u"The HTTP library could not be initialised"_s);
     TTransfer transfer;
     transfer.Curl = curl.get();
@@ -111,52 +111,52 @@ THTTPResponse THTTPReqResp::Perform(const QString& Address, const QByteArray* Po
     char error[CURL_ERROR_SIZE] = {};
     const QByteArray url = Address.toUtf8();
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(Bounded(FConnectTimeout)));
+    Curl().easy_setopt(c, CURLOPT_URL, url.constData());
+    Curl().easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    Curl().easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(Bounded(FConnectTimeout)));
     // A peer that keeps sending a byte now and then never falls silent: the whole call ends by
     // the sum of its phases' limits all the same.
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
+    Curl().easy_setopt(c, CURLOPT_TIMEOUT_MS,
                      FDeadline > 0 ? long(FDeadline)
                                    : long(Bounded(FConnectTimeout)) + Bounded(FSendTimeout) + Bounded(FReceiveTimeout));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnWrite);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    if (FKeepConnection) curl_easy_setopt(c, CURLOPT_SHARE, SharedCache());
+    Curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, OnWrite);
+    Curl().easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    Curl().easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    Curl().easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+    Curl().easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    if (FKeepConnection) Curl().easy_setopt(c, CURLOPT_SHARE, SharedCache());
     const QByteArray caFile = FCAFile.toLocal8Bit();
-    if (!caFile.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
-    if (FModernTLSOnly) curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    if (!caFile.isEmpty()) Curl().easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    if (FModernTLSOnly) Curl().easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
 
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
+    std::unique_ptr<curl_slist, decltype(Curl().slist_free_all)> headers(nullptr, Curl().slist_free_all);
     auto addHeader = [&headers](const QByteArray& Header) {
-        headers.reset(curl_slist_append(headers.release(), Header.constData()));
+        headers.reset(Curl().slist_append(headers.release(), Header.constData()));
     };
     if (Post) {
-        curl_easy_setopt(c, CURLOPT_POST, 1L);
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, Post->constData());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(Post->size()));
+        Curl().easy_setopt(c, CURLOPT_POST, 1L);
+        Curl().easy_setopt(c, CURLOPT_POSTFIELDS, Post->constData());
+        Curl().easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(Post->size()));
         addHeader("Content-Type: text/xml; charset=\"utf-8\"");
         addHeader("SOAPAction: \"" + HeaderValue(SOAPAction) + '"');
         addHeader("Expect:");
-        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+        Curl().easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     }
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = Curl().easy_perform(c);
     if (transfer.TimedOut || (code == CURLE_OPERATION_TIMEDOUT && transfer.Connected))
         throw ESOAPHTTPException(u"The operation timed out: no answer from "_s + Shown(Address));
     if (transfer.TooLarge) throw ESOAPHTTPException(u"The answer of "_s + Shown(Address) + u" is too large"_s);
     if (code == CURLE_OPERATION_TIMEDOUT)
         throw ESOAPHTTPException(u"The operation timed out: no connection to "_s + Shown(Address));
     if (code != CURLE_OK) {
-        const QString reason = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));
+        const QString reason = QString::fromUtf8(error[0] ? error : Curl().easy_strerror(code));
         throw ESOAPHTTPException(u"Unable to reach "_s + Shown(Address) + u": "_s + reason);
     }
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     return {int(status), transfer.Body};
 }
 

@@ -377,6 +377,9 @@ pugi::xml_node TSOAPEnvelopeReader::Child(pugi::xml_node Parent, const QString& 
 }
 
 QString TSOAPEnvelopeReader::Text(pugi::xml_node Element) {
+    const pugi::xml_node first = Element.first_child();
+    if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return QString::fromUtf8(first.value());  // one text: no copy to join
     QByteArray text;
     for (pugi::xml_node child : Element.children())
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();

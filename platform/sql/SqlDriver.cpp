@@ -1,7 +1,7 @@
 #include "platform/sql/SqlDriver.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/sql/PostgresDriver.h"
+#include "platform/rtl/Libraries.h"
 #include "platform/sql/SqliteDriver.h"
 
 #include "platform/rtl/DateUtils.h"
@@ -27,11 +27,27 @@ const Variant& TSqlResult::Value(std::size_t Row, const QString& Column) const {
 
 TSqlConnection::~TSqlConnection() = default;
 
+namespace {
+
+// The PostgreSQL driver's library, loaded on first use and kept for the process: its
+// connections' code lives in it.
+std::unique_ptr<TSqlConnection> OpenPostgres(const QString& Database) {
+    using TOpen = TSqlConnection* (*)(const QString&);
+    static const TOpen open = [] {
+        const HMODULE library = LoadLibrary(u"platform_sql_pg"_s);
+        return library ? reinterpret_cast<TOpen>(GetProcAddress(library, "VelkorOpenPostgres")) : nullptr;
+    }();
+    if (!open) throw EDatabaseError(u"The PostgreSQL driver (libplatform_sql_pg.so) does not load"_s);
+    return std::unique_ptr<TSqlConnection>(open(Database));
+}
+
+}  // namespace
+
 std::unique_ptr<TSqlConnection> TSqlConnection::Open(const QString& DriverName, const QString& Database) {
     if (DriverName.compare(u"SQLite"_s, Qt::CaseInsensitive) == 0)
         return std::make_unique<TSqliteConnection>(Database);
     if (DriverName.compare(u"PG"_s, Qt::CaseInsensitive) == 0)
-        return std::make_unique<TPostgresConnection>(Database);
+        return OpenPostgres(Database);
     throw EDatabaseError(u"Unknown database driver '"_s + DriverName + u"'"_s);
 }
 
@@ -110,6 +126,7 @@ Variant SqlDateTimeValue(const QString& Text) {
 TBindKind BindKind(const Variant& Value) {
     if (VarIsArray(Value)) return TBindKind::Blob;
     switch (VarType(Value)) {
+        case varString: return TBindKind::Blob;
         case varEmpty:
         case varNull: return TBindKind::Null;
         case varBoolean: return TBindKind::Boolean;
@@ -135,14 +152,10 @@ Variant IntegerValue(qint64 Value, TSqlFieldType Type) {
     return Variant(static_cast<long long>(Value));
 }
 
-Variant BlobValue(const QByteArray& Bytes) {
-    QList<Variant> items;
-    items.reserve(Bytes.size());
-    for (const char b : Bytes) items.append(Variant(static_cast<unsigned char>(b)));
-    return VarArrayOf(items);
-}
+Variant BlobValue(const QByteArray& Bytes) { return Variant::FromString(QString::fromLatin1(Bytes), varString); }
 
 QByteArray BlobBytes(const Variant& Value) {
+    if (!VarIsArray(Value)) return Value.AsString().toLatin1();
     QByteArray bytes;
     for (int i = VarArrayLowBound(Value); i <= VarArrayHighBound(Value); ++i)
         bytes.append(static_cast<char>(Value[i].AsInteger()));

@@ -109,8 +109,9 @@ private:
 };
 
 // Values of the columns: Null for SQL NULL; SmallInt, Integer and LargeInt as 16-, 32- and 64-bit
-// integers; Float as double; Boolean; Text as a string; Date and DateTime as dates; Blob as an
-// array of bytes. Parameters take any variant: Empty and Null bind NULL, an array binds its bytes.
+// integers; Float as double; Boolean; Text as a string; Date and DateTime as dates; Blob as a byte
+// string (varString, one character per byte, as fields and data packets keep blobs). Parameters
+// take any variant: Empty and Null bind NULL, a byte string and an array (its elements) bind bytes.
 
 // Dates travel as "yyyy-MM-dd HH:mm:ss" (milliseconds only when present), so that text
 // comparisons order them; these convert between the text and the date value.
@@ -124,8 +125,8 @@ TBindKind BindKind(const Variant& Value);
 // A column value of an integer column, typed by the column (16, 32 or 64 bits).
 Variant IntegerValue(qint64 Value, TSqlFieldType Type);
 
-Variant BlobValue(const QByteArray& Bytes);
-QByteArray BlobBytes(const Variant& Value);  // the elements of an array, each as one byte
+Variant BlobValue(const QByteArray& Bytes);  // a byte string
+QByteArray BlobBytes(const Variant& Value);  // of a byte string, or of an array's elements, each one byte
 
 // The SELECT family a read-only statement must belong to.
 bool IsQueryKeyword(const QString& Keyword);

@@ -34,7 +34,7 @@ TPacketField FieldFromValues(const TSqlResult& Result, std::size_t Column) {
         const Variant& v = row[Column];
         if (VarIsNull(v) || VarIsEmpty(v)) continue;
         TFieldType kind = ftString;
-        if (VarIsArray(v)) {
+        if (VarIsArray(v) || VarType(v) == varString) {
             kind = ftBlob;
         } else {
             switch (VarType(v)) {

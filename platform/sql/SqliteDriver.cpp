@@ -175,6 +175,7 @@ bool OrdinaryFunction(const char* Name) {
 
 struct TAuthorizer {
     const TSqlSandbox& Sandbox;
+    sqlite3* Db;
     QString Denied;  // what the statement asked for that the sandbox refuses
 };
 
@@ -184,7 +185,11 @@ int Authorize(void* Data, int Action, const char* A1, const char* A2, const char
         case SQLITE_SELECT:
         case SQLITE_RECURSIVE: return SQLITE_OK;
         case SQLITE_READ: {
-            if (!Database) return SQLITE_OK;  // a common table expression of the statement itself
+            // No database is named for the statement's own WITH tables, nor for a table read for
+            // its rows alone (COUNT(*)), which must be a table of the sandbox all the same.
+            if (!Database && (*A2 || sqlite3_table_column_metadata(a.Db, nullptr, A1, nullptr, nullptr, nullptr,
+                                                                   nullptr, nullptr, nullptr) != SQLITE_OK))
+                return SQLITE_OK;
             const QString table = QString::fromUtf8(A1), column = QString::fromUtf8(A2);
             if (!a.Sandbox.Tables.contains(table, Qt::CaseInsensitive))
                 a.Denied = u"the table "_s + table;
@@ -319,7 +324,7 @@ TSqlResult TSqliteConnection::Query(const QString& Sql, const TSqlParams& Params
 }
 
 TSqlResult TSqliteConnection::QuerySandboxed(const QString& Sql, const TSqlParams& Params, const TSqlSandbox& Sandbox) {
-    TAuthorizer authorizer{Sandbox, {}};
+    TAuthorizer authorizer{Sandbox, FDb, {}};
     sqlite3_set_authorizer(FDb, Authorize, &authorizer);
     TStatement statement;
     try {

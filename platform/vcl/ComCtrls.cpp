@@ -5,12 +5,16 @@
 #include "platform/vcl/ClassRegistry.h"
 
 #include <QCalendarWidget>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStyledItemDelegate>
+#include <QStyle>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextCharFormat>
 #include <QTreeWidget>
 #include <algorithm>
@@ -519,9 +523,37 @@ TMonthCalendar::TMonthCalendar(TComponent* AOwner) : TWinControl(AOwner, new QCa
     QObject::connect(Calendar(), &QCalendarWidget::clicked, this, [this] { CallGuarded(this, [this] { Click(); }); });
     QObject::connect(Calendar(), &QCalendarWidget::activated, this, [this] { CallGuarded(this, [this] { OnDblClick(this); }); });
     ApplyColors();
+    FDaysViewport = Calendar()->findChild<QTableView*>()->viewport();
+    FDaysViewport->installEventFilter(this);
 }
 
 QCalendarWidget* TMonthCalendar::Calendar() const { return WidgetAs<QCalendarWidget>(); }
+
+bool TMonthCalendar::WidgetEvent(QEvent* Event) {
+    if (Event->type() == QEvent::FontChange || Event->type() == QEvent::LocaleChange)
+        FitDayNames();
+    return TWinControl::WidgetEvent(Event);
+}
+
+bool TMonthCalendar::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == FDaysViewport && Event->type() == QEvent::Resize)
+        FitDayNames();
+    return TWinControl::eventFilter(Watched, Event);
+}
+
+// Qt elides day names wider than their column; those give way to the one-letter names.
+void TMonthCalendar::FitDayNames() {
+    QCalendarWidget* calendar = Calendar();
+    const QAbstractItemModel* days = calendar->findChild<QTableView*>()->model();
+    const QVariant headerFont = days->data(days->index(0, 0), Qt::FontRole);
+    const QFontMetricsF metrics(headerFont.isValid() ? headerFont.value<QFont>() : calendar->font());
+    const int margin = 2 * (calendar->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, calendar) + 1);
+    const int column = FDaysViewport->width() / std::max(1, days->columnCount());
+    bool fit = true;
+    for (int day = 1; day <= 7 && fit; ++day)
+        fit = std::ceil(metrics.horizontalAdvance(calendar->locale().dayName(day, QLocale::ShortFormat))) + margin <= column;
+    calendar->setHorizontalHeaderFormat(fit ? QCalendarWidget::ShortDayNames : QCalendarWidget::SingleLetterDayNames);
+}
 
 TDateTime TMonthCalendar::Date() const { return double(DateZero.daysTo(Calendar()->selectedDate())); }
 

@@ -391,12 +391,16 @@ public:
 protected:
     bool ClicksOnMouseUp() const override { return false; }
     void ColorChanged() override { ApplyColors(); }
+    bool WidgetEvent(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     QCalendarWidget* Calendar() const;
     void ApplyColors();
+    void FitDayNames();
 
     TMonthCalColors FCalColors;
+    QWidget* FDaysViewport;  // where the days are drawn, inside the calendar
 };
 
 }  // namespace vcl

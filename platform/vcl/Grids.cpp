@@ -254,10 +254,11 @@ void TStringGrid::SetEditorMode(bool Value) {
 // The editor sits over the current cell with the cell's text.
 void TStringGrid::UpdateEditor() {
     if (!EditorShown()) {
-        const bool hadFocus = FEditor->Widget()->hasFocus();
-        FEditor->Widget()->hide();
-        if (hadFocus)
+        // The focus leaves first: a focused editor that hides passes it on as Tab would, and the
+        // table takes that as a move to the next cell.
+        if (FEditor->Widget()->hasFocus())
             Table()->setFocus();
+        FEditor->Widget()->hide();
         return;
     }
     const QRect cell = Table()->visualRect(Table()->model()->index(FRow, FCol));

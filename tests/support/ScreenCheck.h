@@ -1,8 +1,10 @@
 #pragma once
 // What the clerk sees of a window at its design size: a picture in the build folder, and the
-// faults that can be read off its widget tree (captions that do not fit, controls that cover
-// or clip one another, buttons a click on the centre does not reach).
+// faults that can be read off its widget tree (captions and calendar day names that do not fit,
+// controls that cover or clip one another, buttons a click on the centre does not reach, buttons
+// with no picture or a strip of them).
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,11 +21,14 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QStyle>
+#include <QTableView>
 #include <QTabBar>
 #include <QToolButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace screen_check {
 
@@ -116,6 +122,31 @@ inline QStringList ClippedCaptions(QWidget* Root) {
     return found;
 }
 
+// A calendar's day names and numbers are drawn in its cells, not as widgets: texts wider than
+// their cell (with the item delegate's margins) come out elided.
+inline QStringList ClippedCalendarTexts(QWidget* Root) {
+    QStringList found;
+    for (QCalendarWidget* calendar : Root->findChildren<QCalendarWidget*>()) {
+        auto* view = calendar->findChild<QTableView*>();
+        if (!calendar->isVisible() || !view)
+            continue;
+        const QAbstractItemModel* model = view->model();
+        const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QModelIndex cell = model->index(r, c);
+                const QString text = model->data(cell, Qt::DisplayRole).toString();
+                const QVariant font = model->data(cell, Qt::FontRole);
+                const QFontMetricsF metrics(font.isValid() ? font.value<QFont>() : view->font());
+                const int needed = int(std::ceil(metrics.horizontalAdvance(text))) + margins;
+                if (!text.isEmpty() && needed > view->visualRect(cell).width())
+                    found << NameOf(calendar) + QStringLiteral(": \"%1\" needs %2 px, its cell has %3")
+                                                    .arg(text).arg(needed).arg(view->visualRect(cell).width());
+            }
+    }
+    return found;
+}
+
 // Visible siblings that overlap, except the pairs "A/B" the resource stacks on purpose ("A/*":
 // A lies under every sibling, as a background picture does).
 inline QStringList Overlaps(QWidget* Root, const QStringList& Stacked = {}) {
@@ -189,10 +220,22 @@ inline QStringList BlankButtons(QWidget* Root) {
     return found;
 }
 
+// Buttons whose picture is a strip of several glyphs side by side, as a glyph bitmap shows when the
+// button takes it for one picture.
+inline QStringList StripButtons(QWidget* Root) {
+    QStringList found;
+    for (QWidget* w : Controls(Root))
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->icon().isNull())
+            for (const QSize size : b->icon().availableSizes())
+                if (size.width() >= 2 * size.height())
+                    found << NameOf(w) + QStringLiteral(": its picture is a %1x%2 strip").arg(size.width()).arg(size.height());
+    return found;
+}
+
 // Every fault above, one line each; empty when the window is clean.
 inline QStringList Faults(QWidget* Window, const QStringList& Stacked = {}) {
-    return ClippedCaptions(Window) + Overlaps(Window, Stacked) + ClippedControls(Window) + CoveredButtons(Window)
-           + BlankButtons(Window);
+    return ClippedCaptions(Window) + ClippedCalendarTexts(Window) + Overlaps(Window, Stacked) + ClippedControls(Window) + CoveredButtons(Window)
+           + BlankButtons(Window) + StripButtons(Window);
 }
 
 // Pictures the window as Name.png in Folder and expects no fault. Stacked: the pairs "A/B" the

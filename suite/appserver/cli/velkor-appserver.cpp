@@ -9,11 +9,15 @@
 #include <QGuiApplication>
 #include <QTextStream>
 #include <csignal>
+#include <malloc.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv) {
+    // Calls run on many threads, each with its memory arena: an arena keeps this much of what a
+    // call freed for the next one instead of handing it back and faulting it in again.
+    mallopt(M_TOP_PAD, 32 * 1024 * 1024);
     // A GUI application for the fonts of the slips it mails as PDF; a server has no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -24,6 +24,9 @@ namespace {
 
 constexpr size_t MaxRequestSize = 64 * 1024 * 1024;
 constexpr size_t WorkerThreads = 64;  // a long call holds its worker: room for many clients at once
+// Requests a kept connection serves before it is closed: a client's session is a handful of
+// calls, each of which would otherwise pay for a new TLS handshake.
+constexpr size_t KeptRequests = 100000;
 const QString Section = u"Service"_s;
 
 void LogLine(const QString& Line) {
@@ -101,12 +104,15 @@ struct TAppServerService::TImpl {
             Response.set_content(ErrorReply(stopping).toStdString(), "text/xml; charset=utf-8");
             return;
         }
-        std::shared_ptr<void> running(nullptr, [this](void*) { Leave(); });  // until the reply is sent or dropped
-        auto reply = std::make_shared<std::future<QByteArray>>(
-            std::async(std::launch::async, [this, body = QByteArray::fromStdString(Request.body), client] {
+        // Until the call has ended and its reply is sent or dropped.
+        std::shared_ptr<void> running(nullptr, [this](void*) { Leave(); });
+        auto call = std::make_shared<std::packaged_task<QByteArray()>>(
+            [this, body = QByteArray::fromStdString(Request.body), client, running] {
                 InitialiseComOnce();
                 return Objects.Handle(body, client);
-            }));
+            });
+        auto reply = std::make_shared<std::future<QByteArray>>(call->get_future());
+        Calls->enqueue([call] { (*call)(); });
         const auto keepAlive = std::chrono::milliseconds(std::max(50, Settings.KeepAlive));
         Response.set_chunked_content_provider("text/xml; charset=utf-8", [reply, keepAlive, running](size_t, httplib::DataSink& Sink) {
             if (reply->wait_for(keepAlive) != std::future_status::ready) return Sink.write(" ", 1);
@@ -140,6 +146,9 @@ struct TAppServerService::TImpl {
 
     TAppServerServiceSettings Settings;
     TComObjectTable Objects;
+    // Calls run on threads of their own while the server's threads stream the replies; kept
+    // threads keep their COM apartment and their memory between calls.
+    std::unique_ptr<httplib::ThreadPool> Calls;
     std::unique_ptr<httplib::SSLServer> Server;
     std::thread Listener, Sweeper;
     std::mutex SweepMutex;
@@ -162,11 +171,13 @@ int TAppServerService::Start() {
     if (!d.Server->is_valid())
         throw Exception(u"No se pueden cargar el certificado \"%1\" y la llave \"%2\"."_s.arg(d.Settings.Certificate, d.Settings.Key));
     d.Server->new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
+    d.Calls = std::make_unique<httplib::ThreadPool>(WorkerThreads);
     d.Server->set_tcp_nodelay(true);  // the small writes of a streamed reply must not wait for acknowledgements
     d.Server->set_payload_max_length(MaxRequestSize);
     d.Server->set_read_timeout(30, 0);
     d.Server->set_write_timeout(30, 0);
     d.Server->set_keep_alive_timeout(3);  // a stopping server waits this long for idle connections
+    d.Server->set_keep_alive_max_count(KeptRequests);
     d.Server->Post("/com", [&d](const httplib::Request& Request, httplib::Response& Response) { d.Serve(Request, Response); });
     d.Objects.OnLog = LogLine;
     d.Objects.OnCall = [](const QString& Client, const QString& Method, const std::vector<Variant>& Args, const Variant& Result) {
@@ -197,6 +208,7 @@ void TAppServerService::Stop() {
     }
     d.SweepWake.notify_all();
     if (d.Sweeper.joinable()) d.Sweeper.join();
+    d.Calls->shutdown();
     d.Objects.Clear();
     d.Server.reset();
     LogLine(u"stopped"_s);

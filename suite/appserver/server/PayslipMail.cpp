@@ -187,18 +187,6 @@ public:
         return out;
     }
 
-    // The slip's own rows, in the packets' layouts.
-    TDataPacket EmployeeRow() const {
-        TDataPacket p(D.Fields());
-        p.AppendRow(rsUnmodified, D.RowValues(S.Row));
-        return p;
-    }
-    TDataPacket ConceptRows() const {
-        TDataPacket p(C.Fields());
-        for (size_t r : S.Lines) p.AppendRow(rsUnmodified, C.RowValues(r));
-        return p;
-    }
-
 private:
     static QString Money(double Value) { return FormatNumber(MoneyFormat, Value); }
 
@@ -208,6 +196,12 @@ private:
     const TPayslipMailParams& FParams;
     double FEarned = 0;
     double FDeducted = 0;
+};
+
+// The PDFs of a batch of slips, or why they could not be drawn.
+struct TPdfs {
+    std::vector<QByteArray> Documents;
+    QString Error;
 };
 
 class TMailing {
@@ -227,7 +221,7 @@ public:
         FSender = ReadSender(FDb, FSession.User);
         if (FSender.Mailbox.isEmpty())
             FGone = u"El usuario %1 no tiene buzón de correo para enviar los desprendibles."_s.arg(FSession.User);
-        std::vector<std::pair<const TSlip*, QString>> mailed;
+        TMailed mailed;
         for (const TSlip& slip : slips) {
             const QString address = Address(slip);
             if (address.contains(u'@'))
@@ -235,10 +229,15 @@ public:
         }
         SetUpClient(FClient, FHandler, FLogin, FServer, FSender);
         int done = 0;
-        for (const auto& [slip, address] : mailed) {
-            const TSlipText text(FDatos, FConceptos, *slip, P);
-            Mail(*slip, text, address);
-            Progress(++done, int(mailed.size()), text.Employee().toDouble(), text.Field(u"NOM_EMPL"_s));
+        for (size_t from = 0; from < mailed.size(); from += PayslipPdfBatch) {
+            const size_t to = std::min(mailed.size(), from + PayslipPdfBatch);
+            const TPdfs pdfs = P.Format == 1 ? Pdfs(mailed, from, to) : TPdfs();
+            for (size_t i = from; i < to; ++i) {
+                const auto& [slip, address] = mailed[i];
+                const TSlipText text(FDatos, FConceptos, *slip, P);
+                Mail(*slip, text, address, pdfs, i - from);
+                Progress(++done, int(mailed.size()), text.Employee().toDouble(), text.Field(u"NOM_EMPL"_s));
+            }
         }
         FClient.Disconnect();
         return FErrors;
@@ -258,7 +257,9 @@ private:
         ++FErrors;
     }
 
-    void Mail(const TSlip& Slip, const TSlipText& Text, const QString& Address) {
+    using TMailed = std::vector<std::pair<const TSlip*, QString>>;
+
+    void Mail(const TSlip& Slip, const TSlipText& Text, const QString& Address, const TPdfs& Pdfs, size_t Index) {
         const QString name = Text.Field(u"NOM_EMPL"_s);
         auto fail = [&](const QString& Reason) {
             Log(Slip, u"No se pudo enviar el desprendible de %1 a %2: %3"_s.arg(name, Address, Reason));
@@ -275,7 +276,9 @@ private:
             message.SetSubject(P.Subject);
             if (P.Format == 1) {
                 message.Body()->SetStrings(Text.Opening());
-                message.MessageParts().AddFile(Pdf(Text)).SetFileName(PdfName(name));
+                if (!Pdfs.Error.isEmpty())
+                    return fail(Pdfs.Error);
+                message.MessageParts().AddFile(PdfFile(Pdfs.Documents[Index])).SetFileName(PdfName(name));
             } else {
                 message.MessageParts().AddText(u"text/plain"_s).Body()->SetStrings(Text.Plain());
                 message.MessageParts().AddText(u"text/html"_s).Body()->SetStrings(Text.Html());
@@ -312,16 +315,31 @@ private:
         }
     }
 
-    QString Pdf(const TSlipText& Text) {
-        if (!FPdf)
-            FPdf = std::make_unique<TSlipPdf>(P.NoSalary, TSlipScript::Periodo(P.Start, P.End));
+    // The PDFs of the slips From to To of the mailed ones; none once the server is gone.
+    TPdfs Pdfs(const TMailed& Mailed, size_t From, size_t To) {
+        if (!FGone.isEmpty())
+            return {};
+        try {
+            if (!FPdf)
+                FPdf = std::make_unique<TSlipPdf>(P.NoSalary, TSlipScript::Periodo(P.Start, P.End));
+            TDataPacket datos(FDatos.Fields()), conceptos(FConceptos.Fields());
+            for (size_t i = From; i < To; ++i) {
+                datos.AppendRow(rsUnmodified, FDatos.RowValues(Mailed[i].first->Row));
+                for (size_t r : Mailed[i].first->Lines) conceptos.AppendRow(rsUnmodified, FConceptos.RowValues(r));
+            }
+            return {FPdf->WriteEach(datos, conceptos), {}};
+        } catch (const Exception& E) {
+            return {{}, E.Message()};
+        }
+    }
+
+    QString PdfFile(const QByteArray& Pdf) {
         if (!FFolder.isValid())
             throw Exception(u"No se pudo crear la carpeta temporal de los desprendibles."_s);
         // A scratch file, rewritten for each slip; it needs no syncing to disk.
         QFile file(FFolder.filePath(u"desprendible.pdf"_s));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(Pdf) != Pdf.size())
             throw EInOutError(u"No se pudo escribir el desprendible en PDF: "_s + file.errorString());
-        FPdf->Write(Text.EmployeeRow(), Text.ConceptRows(), file);
         return file.fileName();
     }
 

@@ -16,6 +16,9 @@ struct TPayslipMailParams {
     vcl::TDateTime End = 0;
 };
 
+// Slips drawn to PDF in one pass and cut into one document each: the font work is shared.
+inline constexpr size_t PayslipPdfBatch = 100;
+
 // Mailing progress: Done of Total slips, the employee just mailed (or tried).
 using TMailProgress = std::function<void(int Done, int Total, double Employee, const QString& Name)>;
 

@@ -44,8 +44,16 @@ std::unique_ptr<TSqlConnection> OpenServerDatabase(const TServerSettings& Settin
     const std::lock_guard guard(lock);
     const QString key = Settings.Driver.toUpper() + u"|"_s + Settings.Database;
     if (!ready.contains(key)) {
-        CreateSchema(*connection);
-        PrepareClientRole(*connection, Settings.ClientRole, Settings.AllowSuperuser);
+        // One transaction: the schema's lock also serialises the grants of servers starting at once.
+        connection->StartTransaction();
+        try {
+            CreateSchema(*connection);
+            PrepareClientRole(*connection, Settings.ClientRole, Settings.AllowSuperuser);
+            connection->Commit();
+        } catch (...) {
+            connection->Rollback();
+            throw;
+        }
         ready.insert(key);
     }
     connection->SetSandbox(ClientSandbox(Settings.ClientRole));

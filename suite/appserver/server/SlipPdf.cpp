@@ -1,9 +1,12 @@
 #include "suite/appserver/server/SlipPdf.h"
 
+#include "platform/report/PDFSplit.h"
+#include "platform/report/ReportEngine.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/ClassRegistry.h"
 #include "platform/vcl/ResourceReader.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QSet>
 
@@ -40,13 +43,43 @@ TSlipPdf::TSlipPdf(bool NoSalary, const QString& Period) : TComponent(nullptr), 
 }
 
 void TSlipPdf::Write(const TDataPacket& Datos, const TDataPacket& Conceptos, QIODevice& Device) {
+    Prepare(Datos, Conceptos);
+    PdfSettings().Export(frxDesprendible->PreparedPages(), Device);
+}
+
+std::vector<QByteArray> TSlipPdf::WriteEach(const TDataPacket& Datos, const TDataPacket& Conceptos) {
+    FOnePerPage = true;
+    FFirstPages.clear();
+    try {
+        Prepare(Datos, Conceptos);
+    } catch (...) {
+        FOnePerPage = false;
+        throw;
+    }
+    FOnePerPage = false;
+    const TfrxPreparedPages& pages = frxDesprendible->PreparedPages();
+    if (FFirstPages.size() != Datos.RowCount())
+        throw Exception(u"El reporte de desprendibles dibujó %1 de %2 desprendibles."_s.arg(FFirstPages.size()).arg(Datos.RowCount()));
+    std::vector<TfrxPageRange> ranges;
+    for (size_t i = 0; i < FFirstPages.size(); ++i)
+        ranges.emplace_back(FFirstPages[i], i + 1 < FFirstPages.size() ? FFirstPages[i + 1] - 1 : pages.Count() - 1);
+    QBuffer all;
+    all.open(QIODevice::WriteOnly);
+    PdfSettings().Export(pages, all);
+    return SplitPdf(all.data(), ranges);
+}
+
+void TSlipPdf::Prepare(const TDataPacket& Datos, const TDataPacket& Conceptos) {
     TblDatos->SetDataPacket(Datos);
     TblConceptos->SetDataPacket(Conceptos);
     TblDatos->First();
     frxDesprendible->PrepareReport();
+}
+
+TfrxPDFSettings TSlipPdf::PdfSettings() const {
     TfrxPDFSettings settings = *frxPDFExport1;
     settings.ShowProgress = false;
-    settings.Export(frxDesprendible->PreparedPages(), Device);
+    return settings;
 }
 
 void TSlipPdf::TblDatosAfterScroll(TDataSet* DataSet) {
@@ -61,12 +94,17 @@ void TSlipPdf::frxDesprendibleGetValue(const QString& VarName, Variant& Value) {
     else if (VarName == u"gBoNoSal"_s)
         Value = FNoSalary;
     else if (VarName == u"gBoPorHoja"_s)
-        Value = false;
+        Value = FOnePerPage;
 }
 
 void TSlipPdf::Page1OnBeforePrint(QObject*) { FScript.Page1OnBeforePrint(*frxDesprendible); }
 
-void TSlipPdf::MasterData1OnBeforePrint(QObject*) { FScript.MasterData1OnBeforePrint(*frxDesprendible); }
+void TSlipPdf::MasterData1OnBeforePrint(QObject*) {
+    // Each slip after the first starts a new page once this handler is done.
+    if (FOnePerPage && frxDesprendible->Engine().FinalPass())
+        FFirstPages.push_back(FFirstPages.empty() ? 0 : frxDesprendible->Engine().PageNo());
+    FScript.MasterData1OnBeforePrint(*frxDesprendible);
+}
 
 void TSlipPdf::DetailData1OnBeforePrint(QObject*) { FScript.DetailData1OnBeforePrint(*frxDesprendible); }
 

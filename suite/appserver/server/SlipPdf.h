@@ -6,6 +6,8 @@
 #include "platform/report/PDFExport.h"
 #include "platform/report/Report.h"
 
+#include <vector>
+
 // Pay slips as a PDF, drawn from the module's own slip template and script,
 // so a mailed slip looks as the preview shows it. Made once per run; Write may be called for
 // each slip. Needs a GUI application (the fonts); the thread that makes it must use it.
@@ -23,6 +25,10 @@ public:
     // Writes the slips of the packets (the run's result layouts: employee rows and their concept
     // rows) to an open device.
     void Write(const vcl::TDataPacket& Datos, const vcl::TDataPacket& Conceptos, QIODevice& Device);
+    // Draws the slips of the packets in one pass, each from the top of a page of its own, and
+    // answers one PDF document per employee row, in the rows' order; each looks as Write draws
+    // that slip alone.
+    std::vector<QByteArray> WriteEach(const vcl::TDataPacket& Datos, const vcl::TDataPacket& Conceptos);
 
     vcl::TClientDataSet* TblDatos = nullptr;
     vcl::TClientDataSet* TblConceptos = nullptr;
@@ -38,7 +44,12 @@ public slots:  // handlers the template binds by name
     void GroupFooter1OnBeforePrint(QObject* Sender);
 
 private:
+    void Prepare(const vcl::TDataPacket& Datos, const vcl::TDataPacket& Conceptos);
+    vcl::TfrxPDFSettings PdfSettings() const;
+
     bool FNoSalary;
+    bool FOnePerPage = false;
+    std::vector<int> FFirstPages;  // while WriteEach prepares: each slip's first page
     QString FPeriod;
     TSlipScript FScript;
 };

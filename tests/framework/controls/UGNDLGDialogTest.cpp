@@ -3,13 +3,19 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/Dialogs.h"
+#include "tests/support/ScreenCheck.h"
 
+#include <QApplication>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <memory>
+#include <string_view>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -417,6 +423,67 @@ TEST_F(QbeDialog, DoubleClickOnADateRowTypePicksADate) {
         return int(mrCancel);
     });
     EXPECT_EQ(Dialogs->Calls().size(), 3);
+}
+
+// The clerk clicks an expression cell and types: the click keeps to that cell, and the first key,
+// "%" as much as a letter or a digit, opens the cell's editor with it.
+TEST_F(QbeDialog, ClickedExpressionCellTakesWhatIsTyped) {
+    FCampos[0].lStValoCampo.clear();
+    const struct {
+        int fila;
+        const char* texto;
+    } cases[] = {{1, "%juan%"}, {2, "5"}, {4, "a%"}, {1, "%"}};
+    TLlamada llamada;
+    int tecleados = 0;
+    Llamar(llamada, [&](TVQBE* d) {
+        return Bucle(d, {[&, d] {
+                             TStringGrid* g = d->StringGrid1;
+                             auto* tabla = qobject_cast<QTableWidget*>(g->Widget());
+                             for (const auto& c : cases) {
+                                 const QRect celda = tabla->visualRect(tabla->model()->index(c.fila, 1));
+                                 QTest::mouseClick(tabla->viewport(), Qt::LeftButton, {}, celda.center());
+                                 EXPECT_EQ(g->Col(), 1) << c.texto;
+                                 EXPECT_EQ(g->Row(), c.fila) << c.texto;
+                                 for (const char tecla : std::string_view(c.texto)) {
+                                     QWidget* foco = QApplication::focusWidget();
+                                     ASSERT_TRUE(foco == tabla || foco == g->InplaceEditor()->Widget()) << c.texto;
+                                     QTest::keyClick(foco, tecla);
+                                 }
+                                 EXPECT_TRUE(g->InplaceEditor()->Widget()->isVisible()) << c.texto;
+                                 EXPECT_EQ(g->Cells(1, c.fila), QString::fromLatin1(c.texto));
+                                 ++tecleados;
+                             }
+                         },
+                         [d] { d->SpdBttnCancelarClick(nullptr); }});
+    });
+    EXPECT_EQ(tecleados, int(std::size(cases)));
+}
+
+// The filter tabs as the clerk opens them with clicks on their tabs: nothing cut, covered or blank.
+TEST_F(QbeDialog, FilterTabsAsTheClerkSeesThem) {
+    TLlamada llamada;
+    llamada.PermiteFiltro = true;
+    const auto pestana = [](TPageControl* Paginas, const QString& Titulo) {
+        auto* barra = Paginas->Widget()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+        for (int i = 0; i < barra->count(); ++i)
+            if (barra->tabText(i).remove(u'&') == Titulo)
+                QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+    };
+    QStringList vistas;
+    Llamar(llamada, [&](TVQBE* d) {
+        return Bucle(d, {[&, d] {
+                             pestana(d->PageControl1, u"Consultas"_s);
+                             EXPECT_EQ(d->PageControl1->ActivePage(), d->TbsConsultas);
+                             screen_check::ExpectClean(d->Widget(), QStringLiteral(VELKOR_TEST_BINARY_DIR), u"QueryByExampleFilters"_s);
+                             vistas << u"Contratos"_s;
+                             pestana(d->PCFiltros, u"Biodata"_s);
+                             EXPECT_EQ(d->PCFiltros->ActivePage(), d->TbsEmpleado);
+                             screen_check::ExpectClean(d->Widget(), QStringLiteral(VELKOR_TEST_BINARY_DIR), u"QueryByExampleBiodata"_s);
+                             vistas << u"Biodata"_s;
+                         },
+                         [d] { d->SpdBttnCancelarClick(nullptr); }});
+    });
+    EXPECT_EQ(vistas, QStringList({u"Contratos"_s, u"Biodata"_s}));
 }
 
 // The saved queries' list shows a picture per item, and the logo has one.

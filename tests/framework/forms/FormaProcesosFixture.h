@@ -31,6 +31,7 @@ protected:
         gStServerName = QString::fromLatin1(AppServerProgID);
         gStServerGUIDNet = QString::fromLatin1(AppServerClassIDNet);
         gStServerNameNet = QString::fromLatin1(AppServerProgIDNet);
+        gStVersionCliente = QStringLiteral("2.4.0");  // the host's version and date
         gStFechaCliente = QStringLiteral("05/03/2026");
         vcl::FormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
         Usuario(QStringLiteral("NOMINA"), QStringLiteral("1CSSNNNNNNN"));

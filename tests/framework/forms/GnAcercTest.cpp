@@ -15,6 +15,7 @@ namespace {
 // What the box shows while it is up.
 struct TAcerca {
     QString Caption, Archivo, FechaCliente, FechaServidor, VersionCliente, VersionServidor, Total, Usada, Libre;
+    int AnchoLogo = 0;
 };
 
 TAcerca Leer(const TDialogCall& Call) {
@@ -22,7 +23,8 @@ TAcerca Leer(const TDialogCall& Call) {
     if (!box) return {};
     return {box->LblCaption->Caption(),     box->lblArchivo->Caption(),      box->LblFechaCliente->Caption(),
             box->LblFechaServidor->Caption(), box->nVersionCliente->Caption(), box->nVersionServidor->Caption(),
-            box->LblMemoriaTotal->Caption(), box->LblMemoriaUsada->Caption(), box->lblLibre->Caption()};
+            box->LblMemoriaTotal->Caption(), box->LblMemoriaUsada->Caption(), box->lblLibre->Caption(),
+            box->ImgLogo->Picture()->Width()};
 }
 
 // Shows a box filled with the name and file; answers what it showed.
@@ -106,6 +108,7 @@ TEST_P(AcercaDeProceso, LogoOpensTheBoxWithTheSessionsValues) {
                            shown.VersionServidor}),
               QStringList({u"VNmVolan"_s, gStFechaCliente, u"6.2.1"_s, FForm->gStSvrDate, FForm->gStSvrVersion}));
     EXPECT_FALSE(FForm->gStSvrVersion.isEmpty());
+    EXPECT_GT(shown.AnchoLogo, 0);  // the box shows the logo
     EXPECT_EQ(Screen->Cursor(), crDefault);
     EXPECT_EQ(FForm->ComponentCount(), componentes);
 

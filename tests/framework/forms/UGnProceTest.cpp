@@ -1,5 +1,6 @@
 #include "framework/forms/UGnProce.h"
 
+#include "platform/com/ComRegistry.h"
 #include "tests/framework/forms/FormaProcesosFixture.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,18 @@ TEST_P(FormaProcesos, NormalStartUp) {
     FForm->cmbEmpresa->SetItemIndex(0);
     FForm->cmbEmpresa->OnChange(FForm->cmbEmpresa);
     EXPECT_EQ(FForm->pnlUsuario->Color(), clBtnFace);
+}
+
+// A server whose login answer has no worker count leaves the run one worker.
+TEST_P(FormaProcesos, LoginAnswerWithoutWorkerCountMeansOneWorker) {
+    const TGUID clase = CreateGUID();
+    RegisterComClass({clase, u"Prueba.LoginCorto"_s, QStringLiteral(VELKOR_SHORT_LOGIN_SERVER), u"CreateShortLoginServer"_s, {}});
+    gStServerGUID = GUIDToString(clase);
+    gStServerName = u"Prueba.LoginCorto"_s;
+    Start();
+    EXPECT_EQ(Mensajes(), "");
+    EXPECT_EQ(FForm->cmbEmpresa->Codigos()->CommaText(), u"1,2"_s);  // the start-up went through the older server
+    EXPECT_EQ(FForm->gSmCantHilos, 1);
 }
 
 TEST_P(FormaProcesos, Refusals) {

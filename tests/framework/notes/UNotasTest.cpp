@@ -176,6 +176,10 @@ TEST_P(Notas, PrivateNotesOnlyForTheirWriterGeneralOnesForEveryone) {
         const bool existen = NuevaForma()->PExistenNotas(nullptr, &FConnection, QString::fromLatin1(c.user), c.forma,
                                                          QString::fromLatin1(c.campo), QString::fromLatin1(c.valor), {});
         EXPECT_EQ(existen, !c.temas.isEmpty()) << c.what;
+        EXPECT_EQ(ExistenNotasDe(&FConnection, QString::fromLatin1(c.user), c.forma, QString::fromLatin1(c.campo),
+                                 QString::fromLatin1(c.valor)),
+                  !c.temas.isEmpty())
+            << c.what << " (without the window)";
     }
 }
 

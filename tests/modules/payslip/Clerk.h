@@ -57,9 +57,6 @@ inline void PulsarCelda(TVQBE* D, int Col, int Row) {
     QCoreApplication::processEvents();
     const QRect celda = tabla->visualRect(tabla->model()->index(Row, Col));
     QTest::mouseClick(tabla->viewport(), Qt::LeftButton, {}, celda.center());
-    // The dialog may move the cursor on to the next column: the clerk steps back with the arrows.
-    for (int i = 0; i < 3 && D->StringGrid1->Col() != Col; ++i)
-        QTest::keyClick(tabla, D->StringGrid1->Col() > Col ? Qt::Key_Left : Qt::Key_Right);
 }
 
 // Types Texto as the expression of the field labelled Etiqueta.

@@ -8,6 +8,7 @@
 #include "modules/payslip/UMensaje.h"
 #include "tests/platform/mail/SmtpPeer.h"
 #include "tests/platform/rtl/ScopedEnv.h"
+#include "tests/support/ScreenCheck.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -149,6 +150,20 @@ TEST_P(PayslipRun, RunLoadsTheResultsAndShowsTheSlips) {
     EXPECT_TRUE(!FPoller || !FPoller->Enabled());
     EXPECT_TRUE(!EstadoProceso()->FTimer || !EstadoProceso()->FTimer->Enabled());
     EXPECT_EQ(Registros(), 0);
+}
+
+// The main form as the clerk sees it while the run shows its statistics page, and once it ended.
+TEST_P(PayslipRun, MainFormDuringAndAfterTheRun) {
+    Preparar();
+    bool durante = false;
+    FDuranteCorrida = [&] {
+        durante = true;
+        EXPECT_TRUE(F->TbsProgreso->TabVisible());
+        screen_check::ExpectClean(F->Widget(), QStringLiteral(VELKOR_TEST_BINARY_DIR), u"MainFormDuringRun"_s + QString::fromLatin1(GetParam()));
+    };
+    Aceptar();
+    EXPECT_TRUE(durante);
+    screen_check::ExpectClean(F->Widget(), QStringLiteral(VELKOR_TEST_BINARY_DIR), u"MainFormAfterRun"_s + QString::fromLatin1(GetParam()));
 }
 
 TEST_P(PayslipRun, AceptarRightAfterDatosRunsTheCurrentCompanyOnly) {

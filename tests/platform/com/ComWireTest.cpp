@@ -65,9 +65,11 @@ TEST_F(ComWire, EveryValueTypeComesBackAsSent) {
         {"Boolean true", Variant(true)},
         {"Boolean false", Variant(false)},
         {"OleStr with CR LF and accents", Variant(u"Línea uno\r\nSegunda línea\r\n"_s)},
+        {"UString beyond the basic plane", Variant::FromString(u"clave \U0001F600 fin"_s, varUString)},
         {"String with a control character", Variant::FromString(u"a\u0001b\u0000c"_s, varString)},
         {"UString of blanks", Variant::FromString(u"   "_s, varUString)},
         {"data packet", Variant(u"<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><ROWDATA/></DATAPACKET>"_s)},
+        {"markup with the end of a CDATA section", Variant(u"<R v=\"]]>\"/>]]]]>&amp;\r\n]]>"_s)},
         {"nested arrays with their low bounds", Nested()},
     };
     const QString object = Create();

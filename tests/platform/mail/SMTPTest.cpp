@@ -348,6 +348,40 @@ TEST(TIdSMTP, DribblingServerMeetsTheDeadline) {
     EXPECT_LT(took, 5000);
 }
 
+// A server that greets and logs in at once, then answers the message's commands a byte at a time,
+// each reply whole before the read limit: the deadline of the sending ends it.
+TEST(TIdSMTP, ServerDribblingItsRepliesWhileSendingMeetsTheDeadline) {
+    SmtpPeer peer({u"--user"_s, User, u"--password"_s, Password, u"--dribble"_s, u"0.6"_s});
+    TIdSSLIOHandlerSocketOpenSSL handler;
+    handler.SSLOptions().SetRootCertFile(peer.CaFile());
+    TIdSMTP client;
+    client.SetIOHandler(&handler);
+    client.SetHost(u"127.0.0.1"_s);
+    client.SetPort(peer.Port());
+    client.SetConnectTimeout(500);
+    client.SetReadTimeout(1000);
+    client.SetUsername(User);
+    client.SetPassword(Password);
+    TIdMessage message;
+    message.From().SetAddress(User);
+    QStringList recipients;
+    for (int i = 0; i < 20; ++i) recipients << u"r%1@velkor.test"_s.arg(i);
+    message.Recipients().SetEMailAddresses(recipients.join(u", "_s));
+    message.SetSubject(u"Nota"_s);
+    client.Connect();
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    try {
+        client.Send(message);
+    } catch (const EIdException& E) {
+        error = E.ClassName();
+    }
+    EXPECT_EQ(error.toStdString(), "EIdReadTimeout");
+    EXPECT_LT(timer.elapsed(), 6000);  // 22 replies of 0.6 s each without it
+    EXPECT_EQ(peer.Received(), 0);
+}
+
 TEST(TIdSMTP, SettingsThatCannotBeUsedAreRefused) {
     const struct { const char* what; QString host; int port; TIdUseTLS tls; } cases[] = {
         {"clear text", u"127.0.0.1"_s, 25, utNoTLSSupport},

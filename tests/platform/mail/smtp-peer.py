@@ -10,7 +10,7 @@ message, which is not stored. Runs until killed or --lifetime ends.
 import argparse, asyncio, base64, json, logging, os, socket, ssl, subprocess, sys, time
 from email import message_from_bytes, policy
 from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import AuthResult, LoginPassword
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 def openssl(*args):
@@ -90,6 +90,34 @@ class Handler:
         return "250 OK"
 
 
+class DribblingSMTP(SMTP):
+    """Once a message has begun (MAIL), writes each reply one byte at a time over `spread`
+    seconds: never silent for long, every reply whole in less than a second."""
+    spread = 0.0
+
+    async def push(self, status):
+        if self.envelope is None or self.envelope.mail_from is None:
+            return await super().push(status)
+        data = (status if isinstance(status, bytes) else status.encode("ascii")) + b"\r\n"
+        for i in range(len(data)):
+            self._writer.write(data[i:i + 1])
+            await self._writer.drain()
+            await asyncio.sleep(self.spread / len(data))
+
+
+class PeerController(Controller):
+    def __init__(self, *args, spread=0.0, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.spread = spread
+
+    def factory(self):
+        if not self.spread:
+            return super().factory()
+        server = DribblingSMTP(self.handler, **self.SMTP_kwargs)
+        server.spread = self.spread
+        return server
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--dir", required=True)
@@ -101,6 +129,8 @@ def main():
     parser.add_argument("--delay", type=float, default=0, help="seconds to wait before accepting a message")
     parser.add_argument("--drop", type=int, default=0, help="break the connection at that message, unstored")
     parser.add_argument("--refuse", action="append", default=[], help="a recipient to refuse")
+    parser.add_argument("--dribble", type=float, default=0,
+                        help="seconds each reply takes, a byte at a time, once a message has begun")
     parser.add_argument("--lifetime", type=float, default=120)
     parser.add_argument("--tls-max", choices=["1.1"], help="offer no TLS version above this one")
     args = parser.parse_args()
@@ -118,9 +148,9 @@ def main():
         tls.minimum_version = ssl.TLSVersion.TLSv1_1
         tls.maximum_version = ssl.TLSVersion.TLSv1_1
     port = free_port()
-    controller = Controller(Handler(args.dir, set(args.refuse), args.delay, args.drop), hostname="127.0.0.1", port=port, tls_context=tls,
+    controller = PeerController(Handler(args.dir, set(args.refuse), args.delay, args.drop), hostname="127.0.0.1", port=port, tls_context=tls,
                             require_starttls=tls is not None, authenticator=authenticator,
-                            auth_require_tls=True, auth_required=bool(args.user))
+                            auth_require_tls=True, auth_required=bool(args.user), spread=args.dribble)
     controller.start()
     with open(os.path.join(args.dir, "port.tmp"), "w") as f:
         f.write(str(port))

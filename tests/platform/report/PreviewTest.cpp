@@ -85,6 +85,26 @@ TEST_F(PreviewTest, ZoomScalesThePage) {
     EXPECT_GT(View()->width(), Form.findChild<QScrollArea*>()->viewport()->width() - 10);
 }
 
+// The zoom box names the zoom in view: a fitting picked from it, a step, or the percentage.
+TEST_F(PreviewTest, ZoomBoxNamesTheZoom) {
+    Form.resize(800, 600);
+    Form.show();
+    auto* box = Form.findChild<QComboBox*>(u"cbZoom"_s);
+    QTest::keyClick(box, Qt::Key_End);  // the last entry, as the clerk picks it
+    EXPECT_EQ(box->currentText(), u"Página completa"_s);
+    const QSize room = Form.findChild<QScrollArea*>()->viewport()->size();
+    EXPECT_TRUE(room.width() >= View()->width() && room.height() >= View()->height()) << View()->width() << "x" << View()->height();
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(box->currentText(), u"Ancho de página"_s);
+    EXPECT_GT(View()->width(), room.width() - 30);
+    QTest::keyClick(box, Qt::Key_Home);
+    EXPECT_EQ(box->currentText(), u"50%"_s);
+    EXPECT_EQ(View()->size(), (LetterPage * 0.5).toSize());
+    Form.SetZoom(0.8);  // no entry: the box shows the percentage instead
+    EXPECT_EQ(box->currentIndex(), -1);
+    EXPECT_EQ(box->placeholderText(), u"80%"_s);
+}
+
 TEST_F(PreviewTest, FindMovesToEachOccurrenceAndWraps) {
     Form.SetPageNo(2);
     ASSERT_TRUE(Form.Find(u"neto"_s));  // visible text, ignoring case, from the current page on

@@ -60,7 +60,7 @@ TEST_P(SqlDriverTest, ValuesAndColumnTypesRoundTrip) {
         {"I8", TSqlFieldType::LargeInt, 0, varInt64},    {"F", TSqlFieldType::Float, 0, varDouble},
         {"S", TSqlFieldType::Text, 12, varUString},      {"M", TSqlFieldType::Text, 0, varUString},
         {"D", TSqlFieldType::Date, 0, varDate},          {"TS", TSqlFieldType::DateTime, 0, varDate},
-        {"B", TSqlFieldType::Blob, 0, varArray | varVariant},
+        {"B", TSqlFieldType::Blob, 0, varString},  // one character per byte
     };
     ASSERT_EQ(r.Columns.size(), std::size(columns));
     ASSERT_EQ(r.Rows.size(), 2u);
@@ -72,7 +72,7 @@ TEST_P(SqlDriverTest, ValuesAndColumnTypesRoundTrip) {
         EXPECT_EQ(r.Columns[i].Size, columns[i].size) << columns[i].name;
         const Variant& value = r.Rows[full][i];
         EXPECT_EQ(VarType(value), columns[i].varType) << columns[i].name;
-        if (VarIsArray(value))
+        if (columns[i].type == TSqlFieldType::Blob)
             EXPECT_EQ(BlobBytes(value), bytes);
         else
             EXPECT_EQ(value, values[i].Value) << columns[i].name;
@@ -80,6 +80,12 @@ TEST_P(SqlDriverTest, ValuesAndColumnTypesRoundTrip) {
     }
     EXPECT_EQ(r.Value(full, u"s"_s), u"Nómina 'x'"_s);
     EXPECT_THROW(r.Value(0, u"missing"_s), EDatabaseError);
+
+    // A blob read back binds as the same bytes.
+    C->Exec(u"INSERT INTO T (I2, B) VALUES (9, :B)"_s, {{u"B"_s, r.Value(full, u"B"_s)}});
+    const TSqlResult again = C->Query(u"SELECT B FROM T WHERE I2 = 9"_s);
+    EXPECT_EQ(VarType(again.Rows[0][0]), varString);
+    EXPECT_EQ(BlobBytes(again.Rows[0][0]), bytes);
 }
 
 TEST_P(SqlDriverTest, ANewDatabaseFileIsItsOwnersAlone) {
@@ -312,17 +318,21 @@ TEST_P(SqlSandboxTest, ClientStatementsReadTheirTablesOnly) {
     EXPECT_EQ(C->QueryReadOnly(u"SELECT N, UPPER(S) FROM NUMS WHERE S LIKE 'n%' ORDER BY N"_s).Rows.size(), 3u);
     EXPECT_EQ(C->QueryReadOnly(u"SELECT K FROM SECRETO"_s).Rows.size(), 1u);
     QStringList refused = {u"SELECT CLAVE FROM SECRETO"_s, u"SELECT * FROM SECRETO"_s, u"SELECT X FROM AJENA"_s,
-                           u"SELECT N FROM NUMS WHERE N IN (SELECT LENGTH(CLAVE) FROM SECRETO)"_s};
+                           u"SELECT N FROM NUMS WHERE N IN (SELECT LENGTH(CLAVE) FROM SECRETO)"_s,
+                           u"SELECT N FROM NUMS WHERE EXISTS (SELECT 1 FROM AJENA)"_s};
     if (IsPg())
         refused << u"SELECT pg_read_file('PG_VERSION')"_s << u"SELECT * FROM pg_ls_dir('.')"_s
                 << u"SELECT rolpassword FROM pg_authid"_s;
     else
-        refused << u"SELECT name FROM sqlite_master"_s << u"SELECT load_extension('x')"_s
+        refused << u"SELECT name FROM sqlite_master"_s << u"SELECT COUNT(*) FROM sqlite_master"_s
+                << u"SELECT load_extension('x')"_s
                 << u"SELECT fts3_tokenizer('simple')"_s << u"SELECT zeroblob(10)"_s;
     for (const QString& sql : refused) EXPECT_NE(Refusal(sql), u"(answered)"_s) << sql.toStdString();
     if (!IsPg()) {
         EXPECT_EQ(Refusal(u"SELECT CLAVE FROM SECRETO"_s), u"SQLite: a client statement may not use the column SECRETO.CLAVE"_s);
         EXPECT_EQ(Refusal(u"SELECT load_extension('x')"_s), u"SQLite: a client statement may not use the function load_extension"_s);
+        // A table read for its rows alone, with no column.
+        EXPECT_EQ(Refusal(u"SELECT COUNT(*) FROM sqlite_master"_s), u"SQLite: a client statement may not use the table sqlite_master"_s);
     }
     EXPECT_EQ(C->Query(u"SELECT CLAVE FROM SECRETO"_s).Rows[0][0].AsString(), u"oculta"_s) << "the server's own statements";
 }
@@ -330,12 +340,35 @@ TEST_P(SqlSandboxTest, ClientStatementsReadTheirTablesOnly) {
 TEST_P(SqlSandboxTest, AnswersKeepWithinTheirLimits) {
     EXPECT_EQ(Refusal(u"WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM R WHERE N < 1000) SELECT N FROM R"_s),
               u"The answer exceeds the limit of 50 rows"_s);
+    // An endless answer stops at the cap as its rows arrive, well before the time limit.
+    EXPECT_EQ(Refusal(u"WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM R) SELECT N FROM R"_s).toStdString(),
+              "The answer exceeds the limit of 50 rows");
+    EXPECT_EQ(C->QueryReadOnly(u"SELECT COUNT(*) FROM NUMS"_s).Rows[0][0].AsInt64(), 3) << "the connection still serves";
     EXPECT_EQ(Refusal(u"SELECT S || :T FROM NUMS"_s, {{u"T"_s, QString(1000, u'x')}}),
               u"The answer exceeds the limit of 2000 bytes"_s);
     EXPECT_EQ(Refusal(u"WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM R) SELECT COUNT(*) FROM R"_s).toStdString(),
               "The statement exceeded the time limit of 300 ms");
     EXPECT_EQ(C->QueryReadOnly(u"SELECT COUNT(*) FROM NUMS"_s).Rows[0][0].AsInt64(), 3) << "the connection still serves";
     EXPECT_FALSE(C->InTransaction());
+}
+
+// A blob as large as the byte cap comes whole, as a byte string rather than a variant per byte;
+// one byte more is refused.
+TEST_P(SqlSandboxTest, ABlobAsLargeAsTheByteCapComesAsBytes) {
+    C->Exec(u"CREATE TABLE IMAGEN (B "_s + Blob() + u")"_s);
+    if (IsPg()) C->Exec(u"GRANT SELECT ON IMAGEN TO "_s + Sandbox.Role);
+    Sandbox.Tables << u"IMAGEN"_s;
+    Sandbox.MaxBytes = 4 * 1024 * 1024;
+    C->SetSandbox(Sandbox);
+    QByteArray bytes(Sandbox.MaxBytes, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 256);
+    C->Exec(u"INSERT INTO IMAGEN VALUES (:B)"_s, {{u"B"_s, BlobValue(bytes)}});
+    const TSqlResult r = C->QueryReadOnly(u"SELECT B FROM IMAGEN"_s);
+    ASSERT_EQ(r.Rows.size(), 1u);
+    EXPECT_EQ(VarType(r.Rows[0][0]), varString);
+    EXPECT_TRUE(BlobBytes(r.Rows[0][0]) == bytes);
+    C->Exec(u"UPDATE IMAGEN SET B = :B"_s, {{u"B"_s, BlobValue(bytes + 'x')}});
+    EXPECT_EQ(Refusal(u"SELECT B FROM IMAGEN"_s), u"The answer exceeds the limit of 4194304 bytes"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SqlSandboxTest, VelkorEngines(), EngineName());

@@ -6,14 +6,17 @@
 #include "platform/vcl/Gauges.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/ResourceReader.h"
+#include "tests/support/ScreenCheck.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTableView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -260,6 +263,26 @@ TEST(Controls, MouseDownReportsButtonShiftAndPosition) {
     QCoreApplication::sendEvent(image->Widget(), &left);
     QCoreApplication::sendEvent(image->Widget(), &right);
     EXPECT_EQ(seen, QStringList({u"0 0 5,7"_s, u"1 1 9,2"_s}));
+}
+
+// A calendar's day names read whole at any width: short names where they fit, else one letter.
+TEST(Controls, CalendarDayNamesReadWhole) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 420, 260);
+    auto* calendar = new TMonthCalendar(&form);
+    calendar->SetParent(&form);
+    calendar->Font()->SetStyle({fsBold});
+    auto* widget = qobject_cast<QCalendarWidget*>(calendar->Widget());
+    const QAbstractItemModel* days = widget->findChild<QTableView*>()->model();
+    form.Show();
+    for (const int width : {204, 400, 150}) {
+        calendar->SetBounds(8, 8, width, 158);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen_check::ClippedCalendarTexts(form.Widget()), QStringList()) << width;
+    }
+    calendar->SetBounds(8, 8, 400, 158);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(days->data(days->index(0, 0)).toString(), widget->locale().dayName(widget->firstDayOfWeek(), QLocale::ShortFormat));
 }
 
 // A label takes the size its caption needs in the font it draws with, the parent's included;

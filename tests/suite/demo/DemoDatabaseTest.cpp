@@ -21,7 +21,7 @@ TDemoOptions Options(int Employees, quint64 Seed = 7) {
 }
 
 QString Text(const Variant& V) {
-    if (VarIsArray(V)) return QString::fromLatin1(BlobBytes(V).toHex());
+    if (VarType(V) == varString) return QString::fromLatin1(BlobBytes(V).toHex());  // a blob
     switch (VarType(V)) {
         case varNull: return u"null"_s;
         case varDouble: return QString::number(V.AsDouble(), 'g', 17);

@@ -3,7 +3,10 @@
 
 #include "platform/db/DataPacketReader.h"
 #include "platform/report/DisplayFormat.h"
+#include "platform/rtl/DateUtils.h"
+#include "suite/appserver/server/SlipPdf.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QProcess>
 #include <QThread>
@@ -36,16 +39,51 @@ struct TExpected {
     QStringList Concepts;
 };
 
-QString PdfText(const QByteArray& Pdf, const QTemporaryDir& Folder) {
-    const QString path = Folder.filePath(u"slip.pdf"_s);
+QString SavePdf(const QByteArray& Pdf, const QTemporaryDir& Folder, const QString& Name = u"slip.pdf"_s) {
+    const QString path = Folder.filePath(Name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(Pdf);
-    file.close();
-    QProcess pdftotext;
-    pdftotext.start(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
-    EXPECT_TRUE(pdftotext.waitForFinished(20000));
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    return path;
+}
+
+QByteArray Poppler(const QString& Tool, const QStringList& Args) {
+    QProcess tool;
+    tool.start(Tool, Args);
+    EXPECT_TRUE(tool.waitForFinished(20000)) << Tool.toStdString();
+    return tool.readAllStandardOutput();
+}
+
+QString PdfText(const QByteArray& Pdf, const QTemporaryDir& Folder) {
+    return QString::fromUtf8(Poppler(u"pdftotext"_s, {u"-layout"_s, SavePdf(Pdf, Folder), u"-"_s}));
+}
+
+// The pages of a PDF rendered at 40 dpi, as PNG files' bytes.
+QList<QByteArray> PdfPages(const QByteArray& Pdf, const QTemporaryDir& Folder, const QString& Name) {
+    const QString pdf = SavePdf(Pdf, Folder, Name + u".pdf"_s);
+    Poppler(u"pdftoppm"_s, {u"-r"_s, u"40"_s, u"-png"_s, pdf, Folder.filePath(Name)});
+    QList<QByteArray> pages;
+    for (int page = 1;; ++page) {
+        QFile png(Folder.filePath(u"%1-%2.png"_s.arg(Name).arg(page)));
+        if (!png.open(QIODevice::ReadOnly))
+            return pages;
+        pages << png.readAll();
+    }
+}
+
+// The rows of one slip of the run's packets, in their layouts.
+std::pair<TDataPacket, TDataPacket> OneSlip(const TDataPacket& Datos, const TDataPacket& Conceptos, double Employee,
+                                            const QString& Contract) {
+    TDataPacket datos(Datos.Fields()), conceptos(Conceptos.Fields());
+    for (size_t r = 0; r < Datos.RowCount(); ++r)
+        if (Datos.Value(r, Datos.IndexOfField(u"COD_EMPL"_s)).AsDouble() == Employee &&
+            Datos.Value(r, Datos.IndexOfField(u"NRO_CONT"_s)).AsString().trimmed() == Contract)
+            datos.AppendRow(rsUnmodified, Datos.RowValues(r));
+    for (size_t r = 0; r < Conceptos.RowCount(); ++r)
+        if (Conceptos.Value(r, Conceptos.IndexOfField(u"EMPLEADO"_s)).AsDouble() == Employee &&
+            Conceptos.Value(r, Conceptos.IndexOfField(u"CONTRATO"_s)).AsString().trimmed() == Contract)
+            conceptos.AppendRow(rsUnmodified, Conceptos.RowValues(r));
+    return {datos, conceptos};
 }
 
 }  // namespace
@@ -190,6 +228,45 @@ TEST_P(AppServerMail, PdfSlipsHoldTheNameAndTheNet) {
         EXPECT_TRUE(text.contains(u"Neto"_s)) << text.toStdString();
         EXPECT_TRUE(text.contains(Money(e.Net))) << text.toStdString();
         EXPECT_FALSE(text.contains(u"Salario"_s)) << "the salary is hidden";
+        for (const TExpected& other : expected) {
+            if (!e.Name.contains(other.Name)) {
+                EXPECT_FALSE(text.contains(other.Name)) << "another employee's slip in the attachment";
+            }
+        }
+    }
+}
+
+TEST_P(AppServerMail, APdfSlipLooksAsTheSlipDrawnAlone) {
+    SmtpPeer peer = Peer();
+    PointAt(peer, u"S"_s);
+    const int session = LoginClerk(FConnection);
+    const std::vector<TExpected> expected = Expected();
+    QString message;
+    Procesar(FConnection, session, 1, message, true);
+    ASSERT_EQ(peer.Received(), int(expected.size()));
+    // The same run without mail answers its packets.
+    Variant in = VarArrayOf({CompanyOne, false, Date(QDate(2026, 3, 1)), Date(QDate(2026, 3, 31)), false, u"NM_PRENO"_s,
+                             u"'N', 'E'"_s, short(0), false, true, false, u""_s, u""_s, u""_s, 0, session, (unsigned char)1}),
+            out, msg;
+    FConnection.AppServer().Invoke(u"Procesar"_s, {in, out, msg});
+    ASSERT_TRUE(VarIsArray(out));
+    const TDataPacket datos = ReadDataPacket(out[0].AsString().toUtf8());
+    const TDataPacket conceptos = ReadDataPacket(out[1].AsString().toUtf8());
+
+    TSlipPdf alone(true, u"De 01/mar/2026 al 31/mar/2026"_s);
+    QTemporaryDir folder;
+    for (int i = 0; i < int(expected.size()); ++i) {
+        SCOPED_TRACE(expected[i].Name.toStdString());
+        const auto [one, lines] = OneSlip(datos, conceptos, expected[i].Employee, expected[i].Contract);
+        ASSERT_EQ(one.RowCount(), 1u);
+        QBuffer drawn;
+        drawn.open(QIODevice::WriteOnly);
+        alone.Write(one, lines, drawn);
+        const QList<QByteArray> mailed = PdfPages(
+            QByteArray::fromBase64(peer.Summary(i + 1)[u"attachments"_s].toArray()[0][u"data"_s].toString().toLatin1()),
+            folder, u"mailed%1"_s.arg(i));
+        ASSERT_FALSE(mailed.isEmpty());
+        EXPECT_TRUE(mailed == PdfPages(drawn.data(), folder, u"alone%1"_s.arg(i))) << "the pages differ";
     }
 }
 

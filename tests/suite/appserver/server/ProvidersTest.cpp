@@ -2,6 +2,7 @@
 #include "tests/support/AppServerFixture.h"
 
 #include <map>
+#include <sys/resource.h>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -282,6 +283,46 @@ TEST_P(AppServer, ClientStatementsKeepSecretsAndTheirSandbox) {
     } catch (const EDatabaseError& E) {
         EXPECT_EQ(E.Message(), u"Los datos del buzón de correo se entregan solo al usuario de la sesión."_s);
     }
+}
+
+namespace {
+
+long PeakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+// A client answer near the byte cap costs a few times its size, not a variant per byte; an endless
+// one stops at the row cap as its rows arrive. The session serves the next statement either way.
+TEST_P(AppServer, ClientAnswersStayWithinTheirCaps) {
+    LoginClerk(FConnection);
+    TParamList none;
+    QByteArray logo(4 * 1024 * 1024 - 256, Qt::Uninitialized);
+    for (qsizetype i = 0; i < logo.size(); ++i) logo[i] = static_cast<char>(i * 31 + i / 251);
+    FSql->Exec(u"UPDATE GN_EMPRE SET BMP_REPO = :B WHERE COD_EMPR = 1"_s, {{u"B"_s, BlobValue(logo)}});
+    const long before = PeakKiB();
+    const TDataPacket answer =
+        FConnection.GetRecords(u"DtsPTemporal"_s, u"SELECT BMP_REPO FROM GN_EMPRE WHERE COD_EMPR = 1"_s, none);
+    const long grown = PeakKiB() - before;
+    ASSERT_EQ(answer.RowCount(), 1u);
+    EXPECT_TRUE(BlobBytes(answer.Value(0, 0)) == logo) << "the logo comes back byte for byte";
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer keeps freed memory in quarantine
+    EXPECT_LT(grown, 64 * 1024) << "KiB for a 4 MiB answer";
+#endif
+
+    const QString endless = FDatabase->DriverName() == u"PG"_s
+                                ? u"SELECT E.COD_EMPL, generate_series(1, 1000000000) FROM BI_EMPLE E"_s
+                                : u"WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM R) SELECT N FROM R"_s;
+    try {
+        FConnection.GetRecords(u"DtsPTemporal"_s, endless, none);
+        ADD_FAILURE() << "an endless answer came back";
+    } catch (const EDatabaseError& E) {
+        EXPECT_EQ(E.Message().toStdString(), "The answer exceeds the limit of 100000 rows");
+    }
+    EXPECT_EQ(FConnection.GetRecords(u"DtsPTemporal"_s, u"SELECT COD_EMPR FROM GN_EMPRE WHERE COD_EMPR = 1"_s, none).RowCount(), 1u);
 }
 
 TEST_P(AppServer, PostgresRefusesASuperuserUnlessTold) {

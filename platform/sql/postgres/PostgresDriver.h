@@ -31,9 +31,16 @@ private:
     };
     using TResult = std::unique_ptr<pg_result, TClearer>;
 
+    struct TStatement;
+
     TResult Run(const QString& Sql, const TSqlParams& Params);
+    TStatement Statement(const QString& Sql, const TSqlParams& Params);
     TResult Send(const QString& Sql, const TSqlParams& Params);
-    TSqlResult Fetch(pg_result* Result, TAnswerMeter* Meter = nullptr) const;
+    TSqlResult Fetch(pg_result* Result) const;
+    static void AddColumns(TSqlResult& Into, pg_result* Result);
+    static void AppendRows(TSqlResult& Into, pg_result* Result, TAnswerMeter* Meter = nullptr);
+    TSqlResult FetchMetered(const QString& Sql, const TSqlParams& Params, TAnswerMeter& Meter);
+    void Abandon();
     void EnterSandbox(const TSqlSandbox& Sandbox);
     QString ResultError(pg_result* Result) const;  // empty when the statement succeeded
 

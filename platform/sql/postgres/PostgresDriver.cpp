@@ -1,4 +1,4 @@
-#include "platform/sql/PostgresDriver.h"
+#include "platform/sql/postgres/PostgresDriver.h"
 
 #include "platform/sql/SqlText.h"
 
@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <libpq-fe.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -129,24 +130,38 @@ QString TPostgresConnection::ResultError(pg_result* Result) const {
     return PgText(primary ? primary : PQerrorMessage(FConn));
 }
 
-TPostgresConnection::TResult TPostgresConnection::Send(const QString& Sql, const TSqlParams& Params) {
+// A statement's text and parameters as libpq takes them; Values point into Params.
+struct TPostgresConnection::TStatement {
+    QByteArray Text;
+    std::vector<TPgParam> Params;
+    std::vector<Oid> Types;
+    std::vector<const char*> Values;
+    std::vector<int> Lengths, Formats;
+
+    int Count() const { return static_cast<int>(Params.size()); }
+};
+
+TPostgresConnection::TStatement TPostgresConnection::Statement(const QString& Sql, const TSqlParams& Params) {
     const TSqlMarkers markers = Markers(Sql, TSqlDialect::PostgreSQL);
     const int statements = CountStatements(Sql, TSqlDialect::PostgreSQL);
     if (statements == 0) Fail(u"The SQL text holds no statement"_s);
     if (statements > 1) Fail(u"The SQL text holds more than one statement"_s);
-    std::vector<TPgParam> params;
-    for (const QString& name : markers.Names) params.push_back(PgParam(ParamValue(Params, name)));
-    std::vector<Oid> types;
-    std::vector<const char*> values;
-    std::vector<int> lengths, formats;
-    for (const TPgParam& p : params) {
-        types.push_back(p.Type);
-        values.push_back(p.Null ? nullptr : p.Data.constData());
-        lengths.push_back(static_cast<int>(p.Data.size()));
-        formats.push_back(p.Format);
+    TStatement s;
+    s.Text = markers.Text.toUtf8();
+    for (const QString& name : markers.Names) s.Params.push_back(PgParam(ParamValue(Params, name)));
+    for (const TPgParam& p : s.Params) {
+        s.Types.push_back(p.Type);
+        s.Values.push_back(p.Null ? nullptr : p.Data.constData());
+        s.Lengths.push_back(static_cast<int>(p.Data.size()));
+        s.Formats.push_back(p.Format);
     }
-    return TResult(PQexecParams(FConn, markers.Text.toUtf8().constData(), static_cast<int>(params.size()),
-                                types.data(), values.data(), lengths.data(), formats.data(), 0));
+    return s;
+}
+
+TPostgresConnection::TResult TPostgresConnection::Send(const QString& Sql, const TSqlParams& Params) {
+    const TStatement s = Statement(Sql, Params);
+    return TResult(PQexecParams(FConn, s.Text.constData(), s.Count(), s.Types.data(), s.Values.data(), s.Lengths.data(),
+                                s.Formats.data(), 0));
 }
 
 TPostgresConnection::TResult TPostgresConnection::Run(const QString& Sql, const TSqlParams& Params) {
@@ -171,24 +186,84 @@ TPostgresConnection::TResult TPostgresConnection::Run(const QString& Sql, const 
     return result;
 }
 
-TSqlResult TPostgresConnection::Fetch(pg_result* Result, TAnswerMeter* Meter) const {
+TSqlResult TPostgresConnection::Fetch(pg_result* Result) const {
     TSqlResult result;
-    const int columns = PQnfields(Result);
-    for (int i = 0; i < columns; ++i) result.Columns.push_back(ResultColumn(Result, i));
-    const int rows = PQntuples(Result);
-    if (Meter)
-        for (int r = 0; r < rows; ++r) {
-            Meter->Row();
-            for (int i = 0; i < columns; ++i) Meter->Bytes(PQgetlength(Result, r, i));
-        }
-    result.Rows.reserve(static_cast<std::size_t>(rows));
-    for (int r = 0; r < rows; ++r) {
-        std::vector<Variant> row;
-        row.reserve(static_cast<std::size_t>(columns));
-        for (int i = 0; i < columns; ++i) row.push_back(ResultValue(Result, r, i, result.Columns[i].DataType));
-        result.Rows.push_back(std::move(row));
-    }
+    AddColumns(result, Result);
+    result.Rows.reserve(static_cast<std::size_t>(PQntuples(Result)));
+    AppendRows(result, Result);
     return result;
+}
+
+void TPostgresConnection::AddColumns(TSqlResult& Into, pg_result* Result) {
+    const int columns = PQnfields(Result);
+    for (int i = 0; i < columns; ++i) Into.Columns.push_back(ResultColumn(Result, i));
+}
+
+// A blob counts its own bytes, not those of its text form; anything else its text's.
+void TPostgresConnection::AppendRows(TSqlResult& Into, pg_result* Result, TAnswerMeter* Meter) {
+    const int rows = PQntuples(Result);
+    const std::size_t columns = Into.Columns.size();
+    for (int r = 0; r < rows; ++r) {
+        if (Meter) Meter->Row();
+        std::vector<Variant> row;
+        row.reserve(columns);
+        for (std::size_t i = 0; i < columns; ++i) {
+            const int c = static_cast<int>(i);
+            row.push_back(ResultValue(Result, r, c, Into.Columns[i].DataType));
+            if (!Meter || VarIsNull(row.back())) continue;
+            Meter->Bytes(Into.Columns[i].DataType == TSqlFieldType::Blob ? row.back().AsString().size()
+                                                                         : PQgetlength(Result, r, c));
+        }
+        Into.Rows.push_back(std::move(row));
+    }
+}
+
+// Rows come one at a time and are counted as they come, so that an endless or huge answer stops
+// at its cap without being loaded first.
+TSqlResult TPostgresConnection::FetchMetered(const QString& Sql, const TSqlParams& Params, TAnswerMeter& Meter) {
+    {
+        const TStatement s = Statement(Sql, Params);
+        if (!PQsendQueryParams(FConn, s.Text.constData(), s.Count(), s.Types.data(), s.Values.data(), s.Lengths.data(),
+                               s.Formats.data(), 0))
+            Fail(PgText(PQerrorMessage(FConn)));
+    }
+    if (!PQsetSingleRowMode(FConn)) {
+        Abandon();
+        Fail(u"PG: the answer cannot be read row by row"_s);
+    }
+    TSqlResult result;
+    TResult failure;
+    bool described = false;
+    try {
+        while (TResult part{PQgetResult(FConn)}) {
+            const ExecStatusType status = PQresultStatus(part.get());
+            if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
+                if (!failure) failure = std::move(part);
+                continue;
+            }
+            if (!std::exchange(described, true)) AddColumns(result, part.get());
+            AppendRows(result, part.get(), &Meter);
+        }
+    } catch (const EDatabaseError&) {
+        Abandon();
+        throw;
+    }
+    if (!failure) return result;
+    const char* state = PQresultErrorField(failure.get(), PG_DIAG_SQLSTATE);
+    if (state && qstrcmp(state, "57014") == 0)  // cancelled by the time limit
+        Fail(u"The statement exceeded the time limit of %1 ms"_s.arg(Sandbox()->TimeoutMs));
+    Fail(ResultError(failure.get()));
+}
+
+// Cancels the running statement and reads what the server still sends, until it waits again.
+void TPostgresConnection::Abandon() {
+    if (PGcancel* cancel = PQgetCancel(FConn)) {
+        char error[256];
+        PQcancel(cancel, error, sizeof error);
+        PQfreeCancel(cancel);
+    }
+    while (TResult rest{PQgetResult(FConn)}) {
+    }
 }
 
 qint64 TPostgresConnection::Exec(const QString& Sql, const TSqlParams& Params) {
@@ -227,14 +302,15 @@ TSqlResult TPostgresConnection::QueryReadOnly(const QString& Sql, const TSqlPara
     TSqlResult result;
     TAnswerMeter meter(Sandbox());
     try {
-        if (Sandbox()) EnterSandbox(*Sandbox());
-        const TResult answer = Send(Sql, Params);
-        const char* state = PQresultErrorField(answer.get(), PG_DIAG_SQLSTATE);
-        if (Sandbox() && state && qstrcmp(state, "57014") == 0)  // cancelled by the time limit
-            Fail(u"The statement exceeded the time limit of %1 ms"_s.arg(Sandbox()->TimeoutMs));
-        const QString error = ResultError(answer.get());
-        if (!error.isEmpty()) Fail(error);
-        result = Fetch(answer.get(), &meter);
+        if (Sandbox()) {
+            EnterSandbox(*Sandbox());
+            result = FetchMetered(Sql, Params, meter);
+        } else {
+            const TResult answer = Send(Sql, Params);
+            const QString error = ResultError(answer.get());
+            if (!error.isEmpty()) Fail(error);
+            result = Fetch(answer.get());
+        }
     } catch (const EDatabaseError& E) {
         const QString message = E.Message();
         undo();
@@ -268,3 +344,8 @@ void TPostgresConnection::ExecControl(const QString& Sql) {
 }
 
 }  // namespace vcl
+
+// The entry point platform_sql looks up when it loads this library by name.
+extern "C" __attribute__((visibility("default"))) vcl::TSqlConnection* VelkorOpenPostgres(const QString& ConnectionString) {
+    return new vcl::TPostgresConnection(ConnectionString);
+}
