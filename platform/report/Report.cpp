@@ -187,11 +187,18 @@ void TfrxReport::ShowPreparedReport() {
     window.SetCaption(u"Vista previa"_s);
     auto* preview = new TfrxPreviewForm(FPreparedPages, window.Widget());
     preview->setWindowFlags(Qt::Widget);
-    // Escape rejects the embedded dialog: the window closes instead, as its close box does.
+    // Escape rejects the embedded dialog: the window closes instead, as its close box does; so
+    // does Escape on the window itself, when no control of it has the keyboard.
     QObject::connect(preview, &QDialog::rejected, window.Widget(), [&window, preview] {
         preview->show();
         window.Close();
     });
+    window.OnKeyPress = [&window](TObject*, QChar& Key) {
+        if (Key != QChar(27))
+            return;
+        Key = QChar();
+        window.Close();
+    };
     preview->PDFExport = PreviewPDFSettings();
     auto* layout = new QVBoxLayout(window.Widget());
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "suite/host/HostSettings.h"
+#include "suite/host/ClerkDriver.h"
 #include "suite/host/HostWindow.h"
 #include "suite/libs/VMaParams/VMaParams.h"
 #include "tests/support/AppServerFixture.h"
@@ -345,9 +346,7 @@ TEST_P(ModuleBoundary, ClosingTheHostDuringARunWaitsForItsWorkerAndItsCleanUp) {
     ASSERT_TRUE(host.LoadModule());
     auto* form = qobject_cast<TFrmNmRDesp*>(ModuleMainForm());
     ASSERT_NE(form, nullptr);
-    const auto pulsar = [](const TControl* C) {
-        QTest::mouseClick(C->Widget(), Qt::LeftButton, {}, C->Widget()->rect().center());
-    };
+    const auto pulsar = [](const TControl* C) { clerk::Click(C->Widget()); };
     form->RdGrpTablas->SetItemIndex(0);
     pulsar(form->BtnDatos);
     ASSERT_TRUE(form->BitBtnAcepta->Enabled());

@@ -3,6 +3,7 @@
 // its real modal loop.
 #include "framework/controls/VDBQBE.h"
 #include "platform/vcl/Dialogs.h"
+#include "suite/host/ClerkDriver.h"
 
 #include <QCoreApplication>
 #include <QTableWidget>
@@ -17,10 +18,9 @@ namespace payslip_test {
 
 using namespace vcl;
 
-// A left click in the middle of the control, as the clerk's mouse gives it.
-inline void Pulsar(const TControl* C) {
-    QTest::mouseClick(C->Widget(), Qt::LeftButton, {}, C->Widget()->rect().center());
-}
+// A left click on the control, as the clerk's mouse gives it; refused when the control is not on
+// screen or a modal window stands in front of it.
+inline void Pulsar(const TControl* C) { clerk::Click(C->Widget()); }
 
 using TPaso = std::function<void(TVQBE*)>;
 

@@ -34,12 +34,11 @@ protected:
         });
         Open();
         EXPECT_TRUE(shown) << Name.toStdString() << ": " << Mensajes();
+        // The picture hid the form behind the window; the clerk goes on with it on screen.
+        F->Widget()->window()->show();
     }
 
-    static void ClickCentre(vcl::TControl* Control) {
-        QWidget* w = Control->Widget();
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    }
+    static void ClickCentre(vcl::TControl* Control) { payslip_test::Pulsar(Control); }
 };
 
 TEST_P(Screens, MainForm) {

@@ -78,9 +78,10 @@ TEST_P(MainForm, ControlsAndStartUpState) {
 
     // Only "Consignación" and "Normal" start checked.
     for (int i = 0; i < F->ComponentCount(); ++i)
-        if (const auto* box = qobject_cast<TCheckBox*>(F->Components(i)))
+        if (const auto* box = qobject_cast<TCheckBox*>(F->Components(i))) {
             EXPECT_EQ(box->Checked(), box == F->ChcBoxConsignacion || box == F->ChkBoxnom_norm)
                 << box->Name().toStdString();
+        }
     EXPECT_EQ(F->RdGrpTablas->Items()->CommaText(), u"Prenomina,Acumulados"_s);
     EXPECT_EQ(F->RdGrpTablas->ItemIndex(), -1);
     EXPECT_EQ(F->RdGrpTablas->Columns(), 2);

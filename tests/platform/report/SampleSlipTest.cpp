@@ -158,6 +158,7 @@ TEST(SampleSlip, PreviewClosesByItsCloseBoxAndByEscape) {
             QWidget* focus = Window->findChild<TfrxPreviewForm*>()->focusWidget();
             QTest::keyClick(focus ? focus : Window->findChild<TfrxPreviewForm*>(), Qt::Key_Escape);
         },
+        [](QWidget* Window) { QTest::keyClick(Window, Qt::Key_Escape); },  // the window itself has the keyboard
     };
     for (const auto& closeWay : closeWays) {
         bool found = false;
