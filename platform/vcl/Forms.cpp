@@ -388,17 +388,27 @@ void TScrollBox::BoundsChanged(int DeltaWidth, int DeltaHeight) {
     FitContents();
 }
 
-// The scrolled area reaches the farthest child, and at least fills the box.
+// The scrolled area reaches the farthest child, and at least fills the view. Both bars are
+// decided together from the inside size without bars: a bar is shown only when the farthest
+// child does not fit, or no longer fits beside the other bar (Qt would keep a bar that a
+// smaller size left behind).
 void TScrollBox::FitContents() {
-    int width = ClientWidth(), height = ClientHeight();
+    QSize reach(0, 0);
     for (int i = 0; i < ControlCount(); ++i) {
         const QRect r = Controls(i)->BoundsRect();
-        if (Controls(i)->Visible() && Controls(i)->Align() == alNone) {
-            width = std::max(width, r.right() + 1);
-            height = std::max(height, r.bottom() + 1);
-        }
+        if (Controls(i)->Visible() && Controls(i)->Align() == alNone)
+            reach = reach.expandedTo(QSize(r.right() + 1, r.bottom() + 1));
     }
-    FContents->resize(width, height);
+    const QSize inside(ClientWidth(), ClientHeight());
+    const int vbar = Area()->verticalScrollBar()->sizeHint().width();
+    const int hbar = Area()->horizontalScrollBar()->sizeHint().height();
+    bool horizontal = reach.width() > inside.width(), vertical = reach.height() > inside.height();
+    vertical = vertical || (horizontal && reach.height() > inside.height() - hbar);
+    horizontal = horizontal || (vertical && reach.width() > inside.width() - vbar);
+    Area()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    Area()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const QSize view(inside.width() - (vertical ? vbar : 0), inside.height() - (horizontal ? hbar : 0));
+    FContents->resize(reach.expandedTo(view));
 }
 
 TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) {

@@ -322,6 +322,13 @@ protected:
         auto* paginas = qobject_cast<TPageControl*>(F->FindComponent(u"PgeProceso"_s));
         ASSERT_NE(paginas, nullptr);
         EXPECT_EQ(static_cast<QObject*>(paginas->ActivePage()), F->FindComponent(u"ts1"_s));
+        // The whole page control shows without scrolling: each corner is its own.
+        const QRect pagina = paginas->Widget()->rect();
+        for (const QPoint& esquina : {pagina.topLeft(), pagina.topRight(), pagina.bottomLeft(), pagina.bottomRight()}) {
+            QWidget* visto = QApplication::widgetAt(paginas->Widget()->mapToGlobal(esquina));
+            EXPECT_TRUE(visto == paginas->Widget() || paginas->Widget()->isAncestorOf(visto))
+                << esquina.x() << "," << esquina.y() << ": " << (visto ? visto->objectName().toStdString() : "nothing");
+        }
         QWidget* grilla = W("dbgrd1");
         ASSERT_TRUE(grilla->isVisible());
         QWidget* encima = QApplication::widgetAt(grilla->mapToGlobal(grilla->rect().center()));

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 
@@ -236,6 +237,47 @@ TEST(Controls, ScrollBoxReachesItsFarthestChild) {
     far.SetLeft(10);
     far.SetTop(10);
     EXPECT_EQ(contents->size(), QSize(box.ClientWidth(), box.ClientHeight()));
+}
+
+// Both bars are decided together from the inside size, also after growing from a size that
+// needed them: a bar stays only when the farthest child does not fit beside the other bar.
+TEST(Controls, ScrollBoxShowsOnlyTheBarsItsContentNeeds) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 500, 400);
+    TScrollBox box(&form);
+    box.SetParent(&form);
+    TButton far(&form);
+    far.SetParent(&box);
+    far.SetBounds(0, 0, 300, 200);  // reaches 300 x 200
+    auto* area = qobject_cast<QScrollArea*>(box.Widget());
+    const int frame = 2 * area->frameWidth();
+    const int bar = area->verticalScrollBar()->sizeHint().width();
+    ASSERT_EQ(bar, area->horizontalScrollBar()->sizeHint().height());
+    form.Show();
+    struct Case {
+        int Width, Height;  // inside size
+        bool Horizontal, Vertical;
+    };
+    const Case cases[] = {
+        {300, 200, false, false},        // fits exactly
+        {299, 200 + bar, true, false},   // too narrow, room below for the bar
+        {299, 200, true, true},          // too narrow, the bar then covers the bottom
+        {300 + bar, 199, false, true},   // too low, room beside for the bar
+        {300 + bar - 1, 199, true, true},
+        {300, 200, false, false},        // back from needing both
+    };
+    for (const Case& c : cases) {
+        box.SetBounds(0, 0, 100, 80);  // first smaller, so both bars were shown
+        QCoreApplication::processEvents();
+        box.SetBounds(0, 0, c.Width + frame, c.Height + frame);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height);
+        EXPECT_EQ(area->horizontalScrollBar()->isVisible(), c.Horizontal);
+        EXPECT_EQ(area->verticalScrollBar()->isVisible(), c.Vertical);
+        const QSize view(c.Width - (c.Vertical ? bar : 0), c.Height - (c.Horizontal ? bar : 0));
+        EXPECT_EQ(area->viewport()->size(), view);
+        EXPECT_EQ(area->widget()->size(), view.expandedTo(QSize(300, 200)));
+    }
 }
 
 TEST(Controls, DialogAndApplicationEventsComponentsReadFromAResource) {
