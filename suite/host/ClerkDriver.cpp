@@ -124,9 +124,19 @@ void AnswerFileDialog(QWidget* Dialog, const QString& FileName) {
 
 bool WaitFor(const std::function<bool()>& Done, int Milliseconds) { return QTest::qWaitFor(Done, Milliseconds); }
 
-TModalSteps::TModalSteps(int Milliseconds) : FDeadline(Milliseconds) { Schedule(); }
+namespace {
+// The one set of steps answering windows now; a second would close the first one's windows.
+TModalSteps* Live = nullptr;
+}  // namespace
 
-TModalSteps::~TModalSteps() = default;
+TModalSteps::TModalSteps(int Milliseconds) : FDeadline(Milliseconds) {
+    if (Live)
+        throw std::logic_error("another set of modal steps is still answering windows");
+    Live = this;
+    Schedule();
+}
+
+TModalSteps::~TModalSteps() { Live = nullptr; }
 
 // One timer at a time, started afresh on each poll, so a step's own modal loop still polls.
 void TModalSteps::Schedule() {

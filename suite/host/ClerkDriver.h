@@ -40,7 +40,7 @@ bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 10000);
 // Answers the modal windows that come up, one step each and in order, from inside their own
 // modal loops. A window that comes up when no step is left, or whose step raises, is noted in
 // Problems and closed by its close box, as is any modal window still open once Milliseconds
-// have passed. Only one may be alive at a time.
+// have passed. Only one may be alive at a time: constructing a second raises std::logic_error.
 class TModalSteps : public QObject {
 public:
     using TStep = std::function<void(QWidget* Window)>;

@@ -1,7 +1,7 @@
 // The clerk's whole journey through the host's windows: the parameters, "Datos", the selection
 // dialog, the run and its messages, the slips' preview exported to PDF, the error report, and a
-// second run after "Párametros". The slips are checked against sums taken straight from the
-// database.
+// second and a third run after "Párametros". The slips are checked against sums taken straight
+// from the database.
 #include "framework/controls/UDateInfo.h"
 #include "framework/controls/UGNDLG.h"
 #include "platform/db/DataSource.h"
@@ -9,6 +9,7 @@
 #include "tests/platform/mail/SmtpPeer.h"
 #include "tests/support/HostJourney.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -371,18 +372,31 @@ TEST_P(ClerkJourney, SelectionRunPreviewErrorsAndASecondRun) {
     EXPECT_TRUE(W("EdtFecInic")->isEnabled());
     Corrida(QString(), Out(u"todos.pdf"_s), false, true);
 
-    const std::vector<TSlipFigures> contratos = Contratos(*FSql, Month, QString(), Alfabetico);
-    clerk::TModalSteps steps;
-    Preview(steps, Out(u"errores.pdf"_s));
-    Press(W("btnErrores"), steps);
+    {
+        clerk::TModalSteps steps;
+        Preview(steps, Out(u"errores.pdf"_s));
+        Press(W("btnErrores"), steps);
+    }
     const QString errores = PdfText(Out(u"errores.pdf"_s)).simplified();
     int sinLineas = 0;
-    for (const TSlipFigures& c : contratos) {
+    for (const TSlipFigures& c : Contratos(*FSql, Month, QString(), Alfabetico)) {
         if (c.Lines > 0) continue;
         ++sinLineas;
         EXPECT_TRUE(errores.contains(u"El empleado "_s + c.Name)) << c.Name.toStdString() << "\n" << errores.toStdString();
     }
     EXPECT_GT(sinLineas, 0);
+
+    // A third run after the e-mail option was ticked and unticked again (this fixture has no SMTP
+    // peer); unticking it ticks "without e-mail", which is unticked too: every record, confirmed.
+    clerk::Click(W("BtnParametros"));
+    PorCorreo();
+    clerk::Click(W("ChckBxListados9"));
+    auto* sinCorreo = qobject_cast<QAbstractButton*>(W("chkSinCorreo"));
+    ASSERT_NE(sinCorreo, nullptr);
+    EXPECT_TRUE(sinCorreo->isEnabled() && sinCorreo->isChecked());
+    clerk::Click(sinCorreo);
+    EXPECT_FALSE(sinCorreo->isChecked());
+    Corrida(QString(), Out(u"tercera.pdf"_s));
 }
 
 // A run held at the server while the clerk closes the host by its close box: the host waits for
