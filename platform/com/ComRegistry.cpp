@@ -42,22 +42,17 @@ QString ComRegistryFileName() {
     return config + u"/velkor/com-registry.ini"_s;
 }
 
-namespace {
-
-// The class registry names the libraries a process loads: its owner's alone to read and write.
-TIniFile PrivateStore() {
-    TIniFile store(ComRegistryFileName());
+void ModifyComRegistry(const std::function<bool(TIniDocument&)>& Change) {
+    const QString file = ComRegistryFileName();
+    ForcePrivateDirectories(QFileInfo(file).absolutePath());
+    TIniFile store(file);
     store.SetPrivate(true);
-    return store;
+    store.Modify(Change);
 }
-
-}  // namespace
 
 void RegisterComClass(const TComClassEntry& Entry) {
     const QString section = GUIDToString(Entry.ClassID);
-    const QString file = ComRegistryFileName();
-    ForcePrivateDirectories(QFileInfo(file).absolutePath());
-    PrivateStore().Modify([&](TIniDocument& Doc) {
+    ModifyComRegistry([&](TIniDocument& Doc) {
         for (const QString& other : Doc.Sections()) {
             const auto id = SectionGUID(other);
             if (id && *id != Entry.ClassID && SameText(Doc.Value(other, ProgIDKey).value_or(QString()), Entry.ProgID))
@@ -74,7 +69,7 @@ void RegisterComClass(const TComClassEntry& Entry) {
 
 bool UnregisterComClass(const TGUID& ClassID) {
     bool found = false;
-    PrivateStore().Modify([&](TIniDocument& Doc) {
+    ModifyComRegistry([&](TIniDocument& Doc) {
         found = Doc.EraseSection(GUIDToString(ClassID));
         return found;
     });

@@ -3,6 +3,7 @@
 #include "platform/rtl/Guid.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace vcl {
@@ -29,6 +30,11 @@ struct TComClassEntry {
 //   Factory=VelkorCreateServer
 //   Endpoint=
 QString ComRegistryFileName();
+
+class TIniDocument;
+// Changes the class registry file, which names the libraries a process loads: it and its folders
+// are created for their owner alone.
+void ModifyComRegistry(const std::function<bool(TIniDocument&)>& Change);
 
 // Adds or replaces the class; any other class that held the same ProgID loses it.
 void RegisterComClass(const TComClassEntry& Entry);

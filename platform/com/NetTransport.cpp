@@ -145,7 +145,7 @@ TComNetworkSettings ComNetworkSettings() {
 }
 
 void WriteComNetworkSettings(const TComNetworkSettings& Settings) {
-    TIniFile(ComRegistryFileName()).Modify([&](TIniDocument& Doc) {
+    ModifyComRegistry([&](TIniDocument& Doc) {
         Doc.SetValue(NetworkSection, u"CAFile"_s, Settings.CAFile);
         Doc.SetValue(NetworkSection, u"ConnectTimeout"_s, QString::number(Settings.ConnectTimeout));
         Doc.SetValue(NetworkSection, u"CallTimeout"_s, QString::number(Settings.CallTimeout));

@@ -1,8 +1,10 @@
 #include "platform/com/ComRegistry.h"
+#include "platform/com/NetTransport.h"
 
 #include "ComTestSupport.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -19,18 +21,30 @@ TEST(ComRegistry, LocationFromSettingOrConfigFolder) {
     EXPECT_EQ(ComRegistryFileName(), u"/tmp/cfg/velkor/com-registry.ini"_s);
 }
 
-TEST(ComRegistry, FirstRegistrationMakesTheFolder) {
-    QTemporaryDir dir;
-    ScopedEnv registry("VELKOR_COM_REGISTRY", (dir.path() + u"/velkor/sub/com.ini"_s).toUtf8());
+TEST(ComRegistry, FirstWriteMakesTheFolder) {
     const TComClassEntry entry{CreateGUID(), u"A.B"_s, u"libA.so"_s, u"Make"_s, {}};
-    RegisterComClass(entry);
-    EXPECT_EQ(FindComClass(entry.ClassID), entry);
-    // The file names libraries to load: its owner's alone, in folders of its owner's alone.
-    for (const QString& path : {dir.path() + u"/velkor/sub/com.ini"_s, dir.path() + u"/velkor/sub"_s,
-                                dir.path() + u"/velkor"_s}) {
-        struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
-        EXPECT_EQ(st.st_mode & 0777, path.endsWith(u".ini"_s) ? 0600u : 0700u) << path.toStdString();
+    const std::vector<std::function<void()>> firstWrites{
+        [&] {
+            RegisterComClass(entry);
+            EXPECT_EQ(FindComClass(entry.ClassID), entry);
+        },
+        [] {
+            TComNetworkSettings settings;
+            settings.CAFile = u"ca.pem"_s;
+            WriteComNetworkSettings(settings);
+            EXPECT_EQ(ComNetworkSettings().CAFile, u"ca.pem"_s);
+        }};
+    for (const auto& firstWrite : firstWrites) {
+        QTemporaryDir dir;
+        ScopedEnv registry("VELKOR_COM_REGISTRY", (dir.path() + u"/velkor/sub/com.ini"_s).toUtf8());
+        firstWrite();
+        // The file names libraries to load: its owner's alone, in folders of its owner's alone.
+        for (const QString& path : {dir.path() + u"/velkor/sub/com.ini"_s, dir.path() + u"/velkor/sub"_s,
+                                    dir.path() + u"/velkor"_s}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+            EXPECT_EQ(st.st_mode & 0777, path.endsWith(u".ini"_s) ? 0600u : 0700u) << path.toStdString();
+        }
     }
 }
 
