@@ -9,7 +9,6 @@
 #include "platform/rtl/CurlLibrary.h"
 #include <openssl/ssl.h>
 
-#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -19,11 +18,6 @@ namespace {
 
 constexpr int DefaultConnectTimeout = 30000;
 constexpr int DefaultReadTimeout = 60000;
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { Curl().global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 long Seconds(int Milliseconds) { return (Milliseconds + 999) / 1000; }
 
@@ -109,7 +103,7 @@ struct TIdSMTP::Session {
     int VerifyDepth = 0;
 };
 
-TIdSMTP::TIdSMTP() { GlobalInit(); }
+TIdSMTP::TIdSMTP() = default;
 
 TIdSMTP::~TIdSMTP() { Disconnect(); }
 

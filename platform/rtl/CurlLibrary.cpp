@@ -23,6 +23,8 @@ TCurlLibrary Load() {
 #define VELKOR_CURL_RESOLVE(Name) library.Name = reinterpret_cast<decltype(library.Name)>(resolve("curl_" #Name));
     VELKOR_CURL_FUNCTIONS(VELKOR_CURL_RESOLVE)
 #undef VELKOR_CURL_RESOLVE
+    if (library.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        throw Exception(u"%1 could not be initialised"_s.arg(QString::fromLatin1(FileName)));
     return library;
 }
 

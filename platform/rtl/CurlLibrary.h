@@ -17,7 +17,8 @@ struct TCurlLibrary {
 #undef VELKOR_CURL_MEMBER
 };
 
-// Throws Exception when libcurl or one of its functions is missing.
+// libcurl, initialised once. Throws Exception when it or one of its functions is missing or it
+// cannot be initialised.
 const TCurlLibrary& Curl();
 
 }  // namespace vcl

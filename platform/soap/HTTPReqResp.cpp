@@ -77,11 +77,6 @@ int OnProgress(void* User, curl_off_t, curl_off_t DownNow, curl_off_t UpTotal, c
     return 1;
 }
 
-void GlobalInit() {
-    static const CURLcode initialised = Curl().global_init(CURL_GLOBAL_DEFAULT);
-    if (initialised != CURLE_OK) throw ESOAPHTTPException(u"The HTTP library could not be initialised"_s);
-}
-
 // Connections, TLS sessions and name look-ups kept between calls of every thread, so that a call
 // to a peer just reached needs no new handshake. Never freed: calls may run while the process ends.
 CURLSH* SharedCache() {
@@ -100,7 +95,6 @@ CURLSH* SharedCache() {
 }  // namespace
 
 THTTPResponse THTTPReqResp::Perform(const QString& Address, const QByteArray* Post, const QString& SOAPAction) const {
-    GlobalInit();
     std::unique_ptr<CURL, decltype(Curl().easy_cleanup)> curl(Curl().easy_init(), Curl().easy_cleanup);
     if (!curl) throw ESOAPHTTPException(u"The HTTP library could not be initialised"_s);
     TTransfer transfer;
