@@ -158,9 +158,7 @@ void TPageControl::TabVisibleChanged(TTabSheet* Page) {
     UpdateTabs();
     if (Page != FActivePage || Page->TabVisible() || index < 0 || FTabPages.isEmpty())
         return;
-    FActivePage = FTabPages.at(std::min(index, FTabPages.size() - 1));
-    UpdateTabs();
-    ShowActivePage();
+    SetActivePage(FTabPages.at(std::min(index, FTabPages.size() - 1)));
 }
 
 void TPageControl::TabClicked(int Index) {
