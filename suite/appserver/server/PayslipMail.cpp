@@ -25,9 +25,6 @@ const QString NotConfigured = u"El envío de desprendibles por correo electróni
 constexpr int ConnectTimeout = 15000;
 constexpr int ReadTimeout = 30000;
 
-QString TrimmedText(const Variant& Value) { return Trim(VarToStr(Value)); }
-double NumberOf(const Variant& Value) { return VarIsNull(Value) ? 0 : Value.AsDouble(); }
-
 struct TMailServer {
     QString Host;
     int Port = 25;

@@ -19,6 +19,9 @@
 using namespace vcl;
 using namespace Qt::StringLiterals;
 
+double NumberOf(const Variant& Value) { return VarIsNull(Value) ? 0 : Value.AsDouble(); }
+QString TrimmedText(const Variant& Value) { return Trim(VarToStr(Value)); }
+
 namespace {
 
 constexpr int LogLineLength = 1024;
@@ -26,10 +29,7 @@ const QString ProgressKey = u"P"_s;
 
 Variant NowStamp() { return Variant::FromDate(Now()); }
 
-// A column that may be NULL: NULL counts as 0 or as no text.
-double NumberOf(const Variant& Value) { return VarIsNull(Value) ? 0 : Value.AsDouble(); }
 qint64 IntegerOf(const Variant& Value) { return VarIsNull(Value) ? 0 : Value.AsInt64(); }
-QString TrimmedText(const Variant& Value) { return Trim(VarToStr(Value)); }
 
 // "'N', 'E'": each payroll type a quoted letter.
 QStringList PayrollTypes(const QString& Text) {

@@ -18,3 +18,7 @@ int RunPayslips(vcl::TSqlConnection& Db, const TSessionPolicy& Policy, const TRe
 // The session's log line as the error report shows it: "<b>" + code + ":</b>  " + message.
 void LogSessionError(vcl::TSqlConnection& Db, const TServerSession& Session, const QString& Code,
                      const QString& Message);
+
+// A column that may be NULL: NULL counts as 0 or as no text.
+double NumberOf(const vcl::Variant& Value);
+QString TrimmedText(const vcl::Variant& Value);
