@@ -8,6 +8,7 @@
 #include "suite/host/HeadlessRun.h"
 #include "tests/platform/mail/SmtpPeer.h"
 #include "tests/support/HostJourney.h"
+#include "tests/support/QbeGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -122,19 +123,8 @@ void ElegirFecha(QWidget* Calendario, const QDate& Fecha) {
     clerk::Click(clerk::Button(Calendario, u"Aceptar"_s));
 }
 
-// The row of the selection dialog's grid whose label the clerk reads; -1 when not offered.
-int Fila(TVQBE* Qbe, const QString& Etiqueta) {
-    for (int r = 1; r < Qbe->StringGrid1->RowCount(); ++r)
-        if (Qbe->StringGrid1->Cells(0, r) == Etiqueta) return r;
-    return -1;
-}
-
-void ClickCelda(TVQBE* Qbe, int Col, int Row) {
-    auto* grilla = qobject_cast<QTableWidget*>(Qbe->StringGrid1->Widget());
-    grilla->scrollTo(grilla->model()->index(Row, Col));
-    QCoreApplication::processEvents();
-    QTest::mouseClick(grilla->viewport(), Qt::LeftButton, {}, grilla->visualRect(grilla->model()->index(Row, Col)).center());
-}
+using qbe_grid::Fila;
+using qbe_grid::PulsarCelda;
 
 class ClerkJourney : public HostJourney {
 protected:
@@ -179,7 +169,7 @@ protected:
             ASSERT_NE(qbe, nullptr);
             if (Ordenar) {
                 ASSERT_GT(Fila(qbe, u"Nombres"_s), 0);
-                ClickCelda(qbe, 1, Fila(qbe, u"Nombres"_s));
+                PulsarCelda(qbe, 1, Fila(qbe, u"Nombres"_s));
                 clerk::Click(clerk::Button(qbe->RdGrpOrden->Widget(), u"Desc"_s));
                 clerk::Click(qbe->SpdBtnCriterio->Widget());
                 ASSERT_EQ(qbe->ListBoxO->Items()->Count(), 1);
@@ -188,7 +178,7 @@ protected:
             if (!Apellido.isEmpty()) {
                 clerk::Type(qbe->Edit1->Widget(), u"Apell"_s);
                 EXPECT_EQ(qbe->StringGrid1->Cells(0, qbe->StringGrid1->Row()), u"Apellidos"_s);
-                ClickCelda(qbe, 1, qbe->StringGrid1->Row());
+                PulsarCelda(qbe, 1, qbe->StringGrid1->Row());
                 clerk::Key(qbe->StringGrid1->Widget(), Qt::Key_F2);
                 clerk::Retype(qbe->StringGrid1->InplaceEditor()->Widget(), Apellido);
             }

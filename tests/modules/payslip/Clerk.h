@@ -4,6 +4,7 @@
 #include "framework/controls/VDBQBE.h"
 #include "platform/vcl/Dialogs.h"
 #include "suite/host/ClerkDriver.h"
+#include "tests/support/QbeGrid.h"
 
 #include <QCoreApplication>
 #include <QTableWidget>
@@ -44,20 +45,8 @@ inline bool Seleccionar(TScriptedDialogs& Dialogs, TVSDBQbe* Boton, const QList<
     return mostrado;
 }
 
-// The grid row of the field whose label the clerk reads; -1 when it is not offered.
-inline int Fila(TVQBE* D, const QString& Etiqueta) {
-    for (int r = 1; r < D->StringGrid1->RowCount(); ++r)
-        if (D->StringGrid1->Cells(0, r) == Etiqueta) return r;
-    return -1;
-}
-
-inline void PulsarCelda(TVQBE* D, int Col, int Row) {
-    auto* tabla = qobject_cast<QTableWidget*>(D->StringGrid1->Widget());
-    tabla->scrollTo(tabla->model()->index(Row, Col));
-    QCoreApplication::processEvents();
-    const QRect celda = tabla->visualRect(tabla->model()->index(Row, Col));
-    QTest::mouseClick(tabla->viewport(), Qt::LeftButton, {}, celda.center());
-}
+using qbe_grid::Fila;
+using qbe_grid::PulsarCelda;
 
 // Types Texto as the expression of the field labelled Etiqueta.
 inline TPaso Escribir(const QString& Etiqueta, const QString& Texto) {

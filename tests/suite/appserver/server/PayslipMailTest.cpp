@@ -1,4 +1,5 @@
 #include "tests/platform/mail/SmtpPeer.h"
+#include "tests/platform/report/ReportTestSupport.h"
 #include "tests/support/AppServerFixture.h"
 
 #include "platform/db/DataPacketReader.h"
@@ -8,7 +9,6 @@
 
 #include <QBuffer>
 #include <QJsonArray>
-#include <QProcess>
 #include <QThread>
 
 #include <atomic>
@@ -47,21 +47,12 @@ QString SavePdf(const QByteArray& Pdf, const QTemporaryDir& Folder, const QStrin
     return path;
 }
 
-QByteArray Poppler(const QString& Tool, const QStringList& Args) {
-    QProcess tool;
-    tool.start(Tool, Args);
-    EXPECT_TRUE(tool.waitForFinished(20000)) << Tool.toStdString();
-    return tool.readAllStandardOutput();
-}
-
-QString PdfText(const QByteArray& Pdf, const QTemporaryDir& Folder) {
-    return QString::fromUtf8(Poppler(u"pdftotext"_s, {u"-layout"_s, SavePdf(Pdf, Folder), u"-"_s}));
-}
+QString PdfText(const QByteArray& Pdf, const QTemporaryDir& Folder) { return ::PdfText(SavePdf(Pdf, Folder)); }
 
 // The pages of a PDF rendered at 40 dpi, as PNG files' bytes.
 QList<QByteArray> PdfPages(const QByteArray& Pdf, const QTemporaryDir& Folder, const QString& Name) {
     const QString pdf = SavePdf(Pdf, Folder, Name + u".pdf"_s);
-    Poppler(u"pdftoppm"_s, {u"-r"_s, u"40"_s, u"-png"_s, pdf, Folder.filePath(Name)});
+    PopplerOutput(u"pdftoppm"_s, {u"-r"_s, u"40"_s, u"-png"_s, pdf, Folder.filePath(Name)});
     QList<QByteArray> pages;
     for (int page = 1;; ++page) {
         QFile png(Folder.filePath(u"%1-%2.png"_s.arg(Name).arg(page)));
