@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -327,24 +328,23 @@ TSqlResult TSqliteConnection::QuerySandboxed(const QString& Sql, const TSqlParam
     TAuthorizer authorizer{Sandbox, FDb, {}};
     sqlite3_set_authorizer(FDb, Authorize, &authorizer);
     TStatement statement;
-    try {
-        statement = Prepare(Sql, Params);
-    } catch (const EDatabaseError&) {
-        sqlite3_set_authorizer(FDb, nullptr, nullptr);
-        if (!authorizer.Denied.isEmpty()) Fail(u"SQLite: a client statement may not use "_s + authorizer.Denied);
-        throw;
+    {
+        const auto unset = qScopeGuard([this] { sqlite3_set_authorizer(FDb, nullptr, nullptr); });
+        try {
+            statement = Prepare(Sql, Params);
+        } catch (const EDatabaseError&) {
+            if (!authorizer.Denied.isEmpty()) Fail(u"SQLite: a client statement may not use "_s + authorizer.Denied);
+            throw;
+        }
     }
-    sqlite3_set_authorizer(FDb, nullptr, nullptr);
     if (!sqlite3_stmt_readonly(statement.get())) Fail(u"The statement is not read-only"_s);
     QDeadlineTimer deadline(Sandbox.TimeoutMs);
     sqlite3_progress_handler(FDb, 1000, PastDeadline, &deadline);
+    const auto unset = qScopeGuard([this] { sqlite3_progress_handler(FDb, 0, nullptr, nullptr); });
     TAnswerMeter meter(this->Sandbox());
     try {
-        TSqlResult result = Fetch(statement.get(), &meter);
-        sqlite3_progress_handler(FDb, 0, nullptr, nullptr);
-        return result;
+        return Fetch(statement.get(), &meter);
     } catch (const EDatabaseError&) {
-        sqlite3_progress_handler(FDb, 0, nullptr, nullptr);
         if (deadline.hasExpired()) Fail(u"The statement exceeded the time limit of %1 ms"_s.arg(Sandbox.TimeoutMs));
         throw;
     }
