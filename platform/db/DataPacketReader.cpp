@@ -1,11 +1,13 @@
 #include "platform/db/DataPacketReader.h"
 
 #include "platform/db/DataPacketText.h"
+#include "platform/db/RowDataScanner.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <pugixml.hpp>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -19,11 +21,18 @@ namespace {
 
 QString Text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-// Name, NUL-terminated, is Expected; inline, as it runs once per cell.
+// Name, NUL-terminated or a view, is Expected; inline, as it runs once per cell.
 inline bool SameName(const char* Name, std::string_view Expected) {
     for (const char c : Expected)
         if (*Name++ != c) return false;
     return *Name == 0;
+}
+
+inline bool SameName(std::string_view Name, std::string_view Expected) {
+    if (Name.size() != Expected.size()) return false;
+    for (size_t i = 0; i < Name.size(); ++i)
+        if (Name[i] != Expected[i]) return false;
+    return true;
 }
 
 int Width(const pugi::xml_node& node, const char* attribute, const QString& field) {
@@ -170,16 +179,15 @@ public:
         FTexts.resize(Fields.size());
     }
 
-    // Fills the cells of the row, numbered from 1, and answers its state.
-    template <class Cells>
-    int Read(const pugi::xml_node& node, size_t number, Cells& cells) {
+    // Fills the cells of the row, numbered from 1, from its attributes (a source that hands each
+    // attribute's name and value to a callable), and answers the row's state.
+    template <class Attributes, class Cells>
+    int Read(Attributes&& attributes, size_t number, Cells& cells) {
         int state = rsUnmodified;
         std::string_view nulls;
         bool hasNulls = false;
         size_t next = 0;
-        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-            const char* name = a.name();
-            const std::string_view value = a.value();
+        attributes.Attributes([&](auto name, std::string_view value) {
             const int index = Find(name, next);
             if (index >= 0) {
                 const size_t field = size_t(index);
@@ -187,17 +195,17 @@ public:
                 if (cells.Has(field)) Fail(number, u"field %1 appears twice"_s.arg(FFields[field].Name));
                 if (!ReadValue(field, value, cells))
                     Fail(number, u"invalid value \"%1\" for field %2"_s.arg(Text(value), FFields[field].Name));
-            } else if (std::strcmp(name, RowStateAttribute) == 0) {
+            } else if (SameName(name, RowStateAttribute)) {
                 const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), state);
                 if (ec != std::errc() || end != value.data() + value.size() || state < 0)
                     Fail(number, u"invalid RowState \"%1\""_s.arg(Text(value)));
-            } else if (std::strcmp(name, NullFieldsAttribute) == 0) {
+            } else if (SameName(name, NullFieldsAttribute)) {
                 nulls = value;
                 hasNulls = true;
             } else {
                 Fail(number, u"unknown field %1"_s.arg(Text(name)));
             }
-        }
+        });
         if (state & rsModified) MarkNulls(cells, nulls, number);
         else if (hasNulls) Fail(number, u"NullFields outside a modified row"_s);
         cells.Finish(state);
@@ -225,7 +233,8 @@ private:
         return true;
     }
 
-    int Find(const char* name, size_t next) const {
+    template <class Name>
+    int Find(Name name, size_t next) const {
         if (next < FNames.size() && SameName(name, FNames[next])) return int(next);
         for (size_t i = 0; i < FNames.size(); ++i)
             if (SameName(name, FNames[i])) return int(i);
@@ -239,7 +248,7 @@ private:
             const std::string_view name = list.substr(0, blank);
             list = blank == std::string_view::npos ? std::string_view() : list.substr(blank + 1);
             if (name.empty()) continue;
-            const int index = Find(std::string(name).c_str(), 0);
+            const int index = Find(name, 0);
             if (index < 0) Fail(number, u"unknown field %1 in NullFields"_s.arg(Text(name)));
             if (cells.Has(size_t(index))) Fail(number, u"field %1 is both null and valued"_s.arg(Text(name)));
             cells.SetNull(size_t(index));
@@ -260,8 +269,8 @@ private:
     std::vector<Shared> FTexts;
 };
 
-// Parses the document into Doc and reads its fields and params into Packet; answers the ROW elements.
-std::vector<pugi::xml_node> ReadHead(pugi::xml_document& doc, const pugi::xml_parse_result& parsed, TDataPacket& packet) {
+// Checks the parsed document and reads its fields and params into Packet; answers ROWDATA.
+pugi::xml_node ReadHead(const pugi::xml_document& doc, const pugi::xml_parse_result& parsed, TDataPacket& packet) {
     if (!parsed) Invalid(u"%1 at offset %2"_s.arg(QString::fromLatin1(parsed.description())).arg(parsed.offset));
     const pugi::xml_node root = doc.document_element();
     if (std::strcmp(root.name(), "DATAPACKET") != 0) Invalid(u"the root element is not DATAPACKET"_s);
@@ -273,14 +282,79 @@ std::vector<pugi::xml_node> ReadHead(pugi::xml_document& doc, const pugi::xml_pa
     packet = TDataPacket(ReadFields(fields));
     for (const pugi::xml_attribute& a : metadata.child("PARAMS").attributes())
         packet.Params.emplace_back(Text(a.name()), Text(a.value()));
+    return root.child("ROWDATA");
+}
 
+std::vector<pugi::xml_node> RowNodes(const pugi::xml_node& rowData) {
     std::vector<pugi::xml_node> nodes;
-    for (pugi::xml_node node = root.child("ROWDATA").first_child(); node; node = node.next_sibling()) {
+    for (pugi::xml_node node = rowData.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element) continue;
         if (!SameName(node.name(), "ROW")) Invalid(u"unexpected element %1 in ROWDATA"_s.arg(Text(node.name())));
         nodes.push_back(node);
     }
     return nodes;
+}
+
+// The attributes of a parsed ROW, for RowReader::Read.
+struct NodeAttributes {
+    const pugi::xml_node& Node;
+
+    template <class F>
+    void Attributes(F&& Take) const {
+        for (pugi::xml_attribute a = Node.first_attribute(); a; a = a.next_attribute())
+            Take(a.name(), std::string_view(a.value()));
+    }
+};
+
+// Hands Rows the rows from From on, as read by the parser.
+TDataPacket ParseRows(QByteArray& Xml, IPacketRows& Rows, size_t From) {
+    pugi::xml_document doc;
+    TDataPacket packet;
+    const std::vector<pugi::xml_node> nodes = RowNodes(ReadHead(
+        doc, doc.load_buffer_inplace(Xml.data(), size_t(Xml.size()), pugi::parse_default, pugi::encoding_auto), packet));
+    RowReader rows(packet.Fields());
+    if (From == 0) Rows.Reserve(nodes.size());
+    VariantCells cells(packet.Fields());
+    for (size_t row = From; row < nodes.size(); ++row) {
+        cells.Start();
+        const int state = rows.Read(NodeAttributes{nodes[row]}, row + 1, cells);
+        Rows.Add(row, state, cells.Take());
+    }
+    return packet;
+}
+
+// Reads the fields and params from the document without its ROWDATA, and the rows with the scanner;
+// none when the scanner does not take the packet or meets a fault, so that the parser reads it and
+// reports the fault as it always does. Taken counts the rows handed to Rows by then.
+std::optional<TDataPacket> ScanRows(QByteArray& Xml, IPacketRows& Rows, size_t& Taken) {
+    char* const data = Xml.data();
+    const std::optional<TRowDataScanner::Span> span = TRowDataScanner::Locate({data, size_t(Xml.size())});
+    if (!span) return std::nullopt;
+    QByteArray rest = Xml.left(qsizetype(span->Begin)) + "<ROWDATA/>" + Xml.mid(qsizetype(span->End));
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer_inplace(rest.data(), size_t(rest.size()), pugi::parse_default, pugi::encoding_auto);
+    // The ROWDATA put in is the one the document's structure reads.
+    if (!parsed || doc.document_element().child("ROWDATA").name() != rest.constData() + span->Begin + 1)
+        return std::nullopt;
+    TRowDataScanner scanner(data, *span);
+    try {
+        TDataPacket packet;
+        ReadHead(doc, parsed, packet);
+        RowReader rows(packet.Fields());
+        Rows.Reserve(span->Rows);
+        VariantCells cells(packet.Fields());
+        for (; scanner.NextRow(); ++Taken) {
+            cells.Start();
+            const int state = rows.Read(scanner, Taken + 1, cells);
+            Rows.Add(Taken, state, cells.Take());
+        }
+        return packet;
+    } catch (const TRowDataScanner::Unhandled&) {
+    } catch (const EDatabaseError&) {
+    }
+    scanner.Restore();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -289,12 +363,12 @@ TDataPacket ReadDataPacket(const char* Data, size_t Size) {
     pugi::xml_document doc;
     TDataPacket packet;
     const std::vector<pugi::xml_node> nodes =
-        ReadHead(doc, doc.load_buffer(Data, Size, pugi::parse_default, pugi::encoding_auto), packet);
+        RowNodes(ReadHead(doc, doc.load_buffer(Data, Size, pugi::parse_default, pugi::encoding_auto), packet));
     RowReader rows(packet.Fields());
     packet.AppendEmptyRows(nodes.size());
     for (size_t row = 0; row < nodes.size(); ++row) {
         ColumnCells cells(packet, row);
-        rows.Read(nodes[row], row + 1, cells);
+        rows.Read(NodeAttributes{nodes[row]}, row + 1, cells);
     }
     return packet;
 }
@@ -302,19 +376,9 @@ TDataPacket ReadDataPacket(const char* Data, size_t Size) {
 TDataPacket ReadDataPacket(const QByteArray& Xml) { return ReadDataPacket(Xml.constData(), size_t(Xml.size())); }
 
 TDataPacket ReadDataPacket(QByteArray Xml, IPacketRows& Rows) {
-    pugi::xml_document doc;
-    TDataPacket packet;
-    const std::vector<pugi::xml_node> nodes = ReadHead(
-        doc, doc.load_buffer_inplace(Xml.data(), size_t(Xml.size()), pugi::parse_default, pugi::encoding_auto), packet);
-    RowReader rows(packet.Fields());
-    Rows.Reserve(nodes.size());
-    VariantCells cells(packet.Fields());
-    for (size_t row = 0; row < nodes.size(); ++row) {
-        cells.Start();
-        const int state = rows.Read(nodes[row], row + 1, cells);
-        Rows.Add(row, state, cells.Take());
-    }
-    return packet;
+    size_t taken = 0;
+    if (std::optional<TDataPacket> packet = ScanRows(Xml, Rows, taken)) return std::move(*packet);
+    return ParseRows(Xml, Rows, taken);
 }
 
 }  // namespace vcl
