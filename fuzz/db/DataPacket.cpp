@@ -3,6 +3,8 @@
 #include "platform/db/DataPacketWriter.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -20,18 +22,35 @@ QString Loaded(const std::function<void(vcl::TClientDataSet&)>& Load) {
     }
 }
 
+class IgnoredRows : public vcl::IPacketRows {
+public:
+    void Reserve(size_t) override {}
+    void Add(size_t, int, std::vector<vcl::Variant>&&) override {}
+};
+
+// The message of the database error the call raises; empty when it raises none.
+QString ErrorOf(const std::function<void()>& Call) {
+    try {
+        Call();
+    } catch (const vcl::EDatabaseError& E) {
+        return E.Message();
+    }
+    return {};
+}
+
 }  // namespace
 
-// Any input either reads or raises the database error; what reads writes and reads back the same,
-// and a dataset loads the bytes as it loads the packet read from them.
+// Any input either reads or raises the database error, whether the packet is read whole or its
+// rows are handed on; what reads writes and reads back the same, and a dataset loads
+// the bytes as it loads the packet read from them.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    vcl::TDataPacket packet;
-    try {
-        packet = vcl::ReadDataPacket(reinterpret_cast<const char*>(data), size);
-    } catch (const vcl::EDatabaseError&) {
-        return 0;
-    }
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    vcl::TDataPacket packet;
+    const QString error = ErrorOf([&] { packet = vcl::ReadDataPacket(reinterpret_cast<const char*>(data), size); });
+    IgnoredRows ignored;
+    // The parser's message may differ between a copied buffer and one parsed in place (its last byte).
+    if (ErrorOf([&] { vcl::ReadDataPacket(bytes, ignored); }).isEmpty() != error.isEmpty()) std::abort();
+    if (!error.isEmpty()) return 0;
     const QString fromBytes = Loaded([&](vcl::TClientDataSet& ds) {
         ds.SetData(vcl::Variant::FromString(QString::fromLatin1(bytes), vcl::varString));
     });

@@ -22,9 +22,9 @@ public:
     virtual void Add(size_t Row, int RowState, std::vector<Variant>&& Values) = 0;
 };
 
-// Reads the fields and params into the model and hands the rows to Rows instead of keeping them.
-// On an error Rows may have taken some of them. The packet is parsed in its own buffer: pass a
-// buffer nobody else shares (a temporary, or moved) to spare a copy of it.
+// Reads the fields and params into the model and hands the rows to Rows instead of keeping them,
+// each row once, in order. On an error Rows may have taken some of them. The packet is read in its
+// own buffer: pass a buffer nobody else shares (a temporary, or moved) to spare a copy of it.
 TDataPacket ReadDataPacket(QByteArray Xml, IPacketRows& Rows);
 
 }  // namespace vcl
