@@ -40,16 +40,15 @@ QString ErrorOf(const std::function<void()>& Call) {
 
 }  // namespace
 
-// Any input either reads or raises the database error, whether the packet is read whole or its
-// rows are handed on; what reads writes and reads back the same, and a dataset loads
+// Any input either reads or raises the database error, the same whether the packet is read whole
+// or its rows are handed on; what reads writes and reads back the same, and a dataset loads
 // the bytes as it loads the packet read from them.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     vcl::TDataPacket packet;
     const QString error = ErrorOf([&] { packet = vcl::ReadDataPacket(reinterpret_cast<const char*>(data), size); });
     IgnoredRows ignored;
-    // The parser's message may differ between a copied buffer and one parsed in place (its last byte).
-    if (ErrorOf([&] { vcl::ReadDataPacket(bytes, ignored); }).isEmpty() != error.isEmpty()) std::abort();
+    if (ErrorOf([&] { vcl::ReadDataPacket(bytes, ignored); }) != error) std::abort();
     if (!error.isEmpty()) return 0;
     const QString fromBytes = Loaded([&](vcl::TClientDataSet& ds) {
         ds.SetData(vcl::Variant::FromString(QString::fromLatin1(bytes), vcl::varString));

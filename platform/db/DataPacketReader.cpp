@@ -306,12 +306,18 @@ struct NodeAttributes {
     }
 };
 
+// Parses a copy of the document, as the whole read does: the parser reads a buffer's last byte
+// differently in place.
+pugi::xml_parse_result Parse(pugi::xml_document& doc, const char* data, size_t size) {
+    return doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_auto);
+}
+
 // Hands Rows the rows from From on, as read by the parser.
-TDataPacket ParseRows(QByteArray& Xml, IPacketRows& Rows, size_t From) {
+TDataPacket ParseRows(const QByteArray& Xml, IPacketRows& Rows, size_t From) {
     pugi::xml_document doc;
     TDataPacket packet;
-    const std::vector<pugi::xml_node> nodes = RowNodes(ReadHead(
-        doc, doc.load_buffer_inplace(Xml.data(), size_t(Xml.size()), pugi::parse_default, pugi::encoding_auto), packet));
+    const std::vector<pugi::xml_node> nodes =
+        RowNodes(ReadHead(doc, Parse(doc, Xml.constData(), size_t(Xml.size())), packet));
     RowReader rows(packet.Fields());
     if (From == 0) Rows.Reserve(nodes.size());
     VariantCells cells(packet.Fields());
@@ -330,12 +336,11 @@ std::optional<TDataPacket> ScanRows(QByteArray& Xml, IPacketRows& Rows, size_t& 
     char* const data = Xml.data();
     const std::optional<TRowDataScanner::Span> span = TRowDataScanner::Locate({data, size_t(Xml.size())});
     if (!span) return std::nullopt;
-    QByteArray rest = Xml.left(qsizetype(span->Begin)) + "<ROWDATA/>" + Xml.mid(qsizetype(span->End));
+    const QByteArray rest = Xml.left(qsizetype(span->Begin)) + "<ROWDATA/>" + Xml.mid(qsizetype(span->End));
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer_inplace(rest.data(), size_t(rest.size()), pugi::parse_default, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed = Parse(doc, rest.constData(), size_t(rest.size()));
     // The ROWDATA put in is the one the document's structure reads.
-    if (!parsed || doc.document_element().child("ROWDATA").name() != rest.constData() + span->Begin + 1)
+    if (!parsed || doc.document_element().child("ROWDATA").offset_debug() != ptrdiff_t(span->Begin + 1))
         return std::nullopt;
     TRowDataScanner scanner(data, *span);
     try {
@@ -363,7 +368,7 @@ TDataPacket ReadDataPacket(const char* Data, size_t Size) {
     pugi::xml_document doc;
     TDataPacket packet;
     const std::vector<pugi::xml_node> nodes =
-        RowNodes(ReadHead(doc, doc.load_buffer(Data, Size, pugi::parse_default, pugi::encoding_auto), packet));
+        RowNodes(ReadHead(doc, Parse(doc, Data, Size), packet));
     RowReader rows(packet.Fields());
     packet.AppendEmptyRows(nodes.size());
     for (size_t row = 0; row < nodes.size(); ++row) {

@@ -23,8 +23,9 @@ public:
 };
 
 // Reads the fields and params into the model and hands the rows to Rows instead of keeping them,
-// each row once, in order. On an error Rows may have taken some of them. The packet is read in its
-// own buffer: pass a buffer nobody else shares (a temporary, or moved) to spare a copy of it.
+// each row once, in order; the result and errors are those of the read above. On an error Rows may
+// have taken some of them. The rows are read in the packet's own buffer: pass a buffer nobody else
+// shares (a temporary, or moved) to spare a copy of it.
 TDataPacket ReadDataPacket(QByteArray Xml, IPacketRows& Rows);
 
 }  // namespace vcl

@@ -144,6 +144,7 @@ TEST(TRowDataScanner, ReadsAsTheParser) {
         {"no blank between attributes", Packet("<ROWDATA><ROW ID=\"1\"NAME=\"a\"/></ROWDATA>"), false},
         {"no value", Packet("<ROWDATA><ROW ID/></ROWDATA>"), false},
         {"ROWDATA not closed", Head + "<ROWDATA>" + row, false},
+        {"a NUL and a '<' after the document", Packet("<ROWDATA>" + row + "</ROWDATA>") + std::string("\0<", 2), true},
         {"end tag misspelt", Packet("<ROWDATA>" + row + "</ROWDATAX>"), false},
         {"a NUL in a value", Packet("<ROWDATA><ROW NAME=\"a" + std::string(1, '\0') + "b\"/></ROWDATA>"), false},
         {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Packet("<ROWDATA><ROW NAME=\"Jos\xE9\"/></ROWDATA>",
