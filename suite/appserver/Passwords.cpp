@@ -8,12 +8,14 @@
 
 #include <QCryptographicHash>
 #include <QStringList>
+#include <QtEndian>
 #include <openssl/crypto.h>
-#include <openssl/rand.h>
 #include <openssl/sha.h>
+#include <sys/random.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 
 using namespace Qt::StringLiterals;
@@ -25,10 +27,16 @@ constexpr int SaltBytes = 16;
 constexpr int HashBytes = 32;
 constexpr int MaxIterations = 10000000;  // a stored text cannot make a check take forever
 
+// From the kernel's generator: OpenSSL's own would first be seeded from it, which costs the
+// start-up more than the few bytes a login needs.
 QByteArray RandomBytes(int Count) {
     QByteArray bytes(Count, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), Count) != 1)
-        throw vcl::Exception(u"No hay datos aleatorios para la clave."_s);
+    for (int done = 0; done < Count;) {
+        const ssize_t n = getrandom(bytes.data() + done, std::size_t(Count - done), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw vcl::Exception(u"No hay datos aleatorios para la clave."_s);
+        done += int(n);
+    }
     return bytes;
 }
 
@@ -43,8 +51,7 @@ SHA256_CTX AfterBlock(const TBlock& Block) {
 }
 
 void StoreDigest(const SHA256_CTX& Ctx, unsigned char* Out) {
-    for (int i = 0; i < 8; ++i)
-        for (int b = 0; b < 4; ++b) Out[4 * i + b] = static_cast<unsigned char>(Ctx.h[i] >> (24 - 8 * b));
+    for (int i = 0; i < 8; ++i) qToBigEndian<quint32>(Ctx.h[i], Out + 4 * i);
 }
 
 // A 32-byte message after a 64-byte key block, padded to one block: the inner and the outer
