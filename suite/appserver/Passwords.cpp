@@ -42,7 +42,7 @@ QByteArray RandomBytes(int Count) {
 
 using TBlock = std::array<unsigned char, SHA256_CBLOCK>;
 
-// The state after one block; the bytes of a digest come from its words, big-endian.
+// The state after one block.
 SHA256_CTX AfterBlock(const TBlock& Block) {
     SHA256_CTX ctx;
     SHA256_Init(&ctx);
@@ -50,6 +50,7 @@ SHA256_CTX AfterBlock(const TBlock& Block) {
     return ctx;
 }
 
+// The digest's bytes are the state's words, big-endian.
 void StoreDigest(const SHA256_CTX& Ctx, unsigned char* Out) {
     for (int i = 0; i < 8; ++i) qToBigEndian<quint32>(Ctx.h[i], Out + 4 * i);
 }
@@ -75,7 +76,7 @@ QByteArray Derive(const QString& Password, const QByteArray& Salt, int Rounds) {
         inner[i] = k ^ 0x36;
         outer[i] = k ^ 0x5c;
     }
-    const SHA256_CTX innerState = AfterBlock(inner), outerState = AfterBlock(outer);
+    SHA256_CTX innerState = AfterBlock(inner), outerState = AfterBlock(outer);
     OPENSSL_cleanse(key.data(), key.size());
     OPENSSL_cleanse(inner.data(), inner.size());
     OPENSSL_cleanse(outer.data(), outer.size());
@@ -104,6 +105,8 @@ QByteArray Derive(const QString& Password, const QByteArray& Salt, int Rounds) {
     }
     const QByteArray out(reinterpret_cast<const char*>(sum.data()), HashBytes);
     OPENSSL_cleanse(&ctx, sizeof ctx);
+    OPENSSL_cleanse(&innerState, sizeof innerState);
+    OPENSSL_cleanse(&outerState, sizeof outerState);
     OPENSSL_cleanse(block.data(), block.size());
     OPENSSL_cleanse(sum.data(), sum.size());
     return out;
