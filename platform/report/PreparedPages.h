@@ -36,11 +36,11 @@ struct TfrxPreparedFrame {
 
     bool Any() const { return Left || Top || Right || Bottom; }
     static TfrxPreparedFrame All() { return {true, true, true, true}; }
+    friend bool operator==(const TfrxPreparedFrame&, const TfrxPreparedFrame&) = default;
 };
 
-struct TfrxPreparedText {
-    QRectF Rect;
-    QString Text;  // lines end at CR, LF or CR LF
+// How a text object looks: everything but its place and its text.
+struct TfrxTextStyle {
     TfrxFont Font;
     TfrxColor Color = frxColorBlack;
     TfrxColor FillColor = frxColorNone;
@@ -52,6 +52,37 @@ struct TfrxPreparedText {
     float GapX = 1.0f;       // inner padding, left and right
     float GapY = 1.0f;       // inner padding, top and bottom
     float LineSpacing = 2.0f;
+
+    friend bool operator==(const TfrxTextStyle&, const TfrxTextStyle&) = default;
+};
+
+// A style kept once for every text that shows it: the distinct styles live in one table for the
+// life of the process (reports have few), and a text holds a pointer to its entry.
+class TfrxSharedStyle {
+public:
+    TfrxSharedStyle();  // the default style
+    TfrxSharedStyle(const TfrxTextStyle& Style);
+
+    const TfrxTextStyle& operator*() const { return *FStyle; }
+    const TfrxTextStyle* operator->() const { return FStyle; }
+
+private:
+    const TfrxTextStyle* FStyle;
+};
+
+struct TfrxPreparedText {
+    QRectF Rect;
+    QString Text;  // lines end at CR, LF or CR LF
+    TfrxSharedStyle Style;
+
+    // Changes the style of this text alone.
+    template <class F>
+    TfrxPreparedText& Restyle(F Change) {
+        TfrxTextStyle style = *Style;
+        Change(style);
+        Style = style;
+        return *this;
+    }
 };
 
 struct TfrxPreparedLine {
