@@ -39,6 +39,39 @@ struct TfrxPreparedFrame {
     friend bool operator==(const TfrxPreparedFrame&, const TfrxPreparedFrame&) = default;
 };
 
+// A rectangle in single precision, as texts and pictures keep theirs: positions on a page stay
+// within a ten-thousandth of a unit, and the object is half as big.
+class TfrxObjectRect {
+public:
+    TfrxObjectRect() = default;
+    TfrxObjectRect(const QRectF& R)
+        : FLeft(float(R.left())), FTop(float(R.top())), FWidth(float(R.width())), FHeight(float(R.height())) {}
+    operator QRectF() const { return QRectF(left(), top(), width(), height()); }
+
+    double left() const { return FLeft; }
+    double top() const { return FTop; }
+    double width() const { return FWidth; }
+    double height() const { return FHeight; }
+    double right() const { return left() + width(); }
+    double bottom() const { return top() + height(); }
+    QPointF topLeft() const { return {left(), top()}; }
+    QSizeF size() const { return {width(), height()}; }
+    QRectF adjusted(double Left, double Top, double Right, double Bottom) const {
+        return QRectF(*this).adjusted(Left, Top, Right, Bottom);
+    }
+
+    void translate(double Dx, double Dy) { *this = QRectF(*this).translated(Dx, Dy); }
+    void moveTop(double Top) { FTop = float(Top); }
+    void setWidth(double Width) { FWidth = float(Width); }
+    void setHeight(double Height) { FHeight = float(Height); }
+    void setBottom(double Bottom) { setHeight(Bottom - top()); }
+
+    friend bool operator==(const TfrxObjectRect&, const TfrxObjectRect&) = default;
+
+private:
+    float FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+};
+
 // How a text object looks: everything but its place and its text.
 struct TfrxTextStyle {
     TfrxFont Font;
@@ -71,7 +104,7 @@ private:
 };
 
 struct TfrxPreparedText {
-    QRectF Rect;
+    TfrxObjectRect Rect;
     QString Text;  // lines end at CR, LF or CR LF
     TfrxSharedStyle Style;
 
@@ -100,7 +133,7 @@ struct TfrxPreparedRect {
 };
 
 struct TfrxPreparedPicture {
-    QRectF Rect;
+    TfrxObjectRect Rect;
     QImage Picture;
     bool Stretched = true;  // scale to the rectangle, else natural size at 96 dpi
     bool KeepAspectRatio = true;

@@ -154,13 +154,21 @@ TfrxVAlign PreparedAlign(TfrxMemoView::TVAlign Align) {
 
 }  // namespace
 
+const QList<TfrxTextPart>& TfrxMemoView::TextParts(const QString& Text) const {
+    if (Text != FSplitText) {
+        FTextParts = SplitTextExpressions(Text);
+        FSplitText = Text;
+    }
+    return FTextParts;
+}
+
 TfrxPreparedObject TfrxMemoView::Prepare(TfrxEngine& Engine) const {
     TfrxPreparedText t;
     t.Rect = QRectF(Left(), Top(), Width(), Height());
     if (!DataField().isEmpty()) {
         t.Text = Engine.ExpressionText(u"\"%1\".\"%2\""_s.arg(DataSetName(), DataField()), *FDisplayFormat);
     } else if (FAllowExpressions) {
-        for (const TfrxTextPart& part : SplitTextExpressions(Text()))
+        for (const TfrxTextPart& part : TextParts(Text()))
             t.Text += part.Expression ? Engine.ExpressionText(part.Text, *FDisplayFormat) : part.Text;
     } else {
         t.Text = Text();

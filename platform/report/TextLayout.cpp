@@ -119,7 +119,7 @@ int TfrxTextLayout::LinesFitting(double Height) const {
 }
 
 void TfrxTextLayout::Draw(QPainter& Painter) const {
-    const QRectF& r = FText.Rect;
+    const QRectF r = FText.Rect;
     double top = r.top() + FText.Style->GapY;
     switch (FText.Style->VAlign) {
     case TfrxVAlign::vaCenter: top = r.top() + (r.height() - FHeight) / 2; break;

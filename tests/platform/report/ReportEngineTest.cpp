@@ -280,6 +280,32 @@ TEST(ReportEngine, MemoFormatsVariablesHighlightAndColours) {
     EXPECT_EQ(FindText(page, u"2"_s)->Style->FillColor, vcl::frxColorNone);
 }
 
+// A handler may change a memo's text between rows; texts of one look share one style, and a
+// text restyled alone leaves the others as they were.
+TEST(ReportEngine, TextsFollowTheirMemoAndShareTheirStyle) {
+    auto host = ReadHost(Template(Band(u"TfrxMasterData"_s, u"Master"_s, 80, 15, u"        DataSet = Datos\n        OnBeforePrint = MasterBeforePrint\n"_s
+        + Memo(u"Name"_s, u"Fila [TblDatos.\"N\"]"_s))));
+    host->Data(u"Datos"_s)->SetData({u"N"_s}, Rows(3, [](int i) { return TMemDataset::TRow{i + 1}; }));
+    int calls = 0;
+    host->OnMaster = [&](QObject*) {
+        ++calls;
+        host->Report()->Find<TfrxMemoView>(u"Name"_s)->SetText(calls == 2 ? u"Segunda"_s : u"Fila [TblDatos.\"N\"]"_s);
+    };
+    ASSERT_TRUE(host->Report()->PrepareReport());
+    EXPECT_EQ(calls, 3);
+    const TfrxPreparedPage& page = host->Report()->PreparedPages().Page(0);
+    EXPECT_EQ(PageTexts(page), (QStringList{u"Fila 1"_s, u"Segunda"_s, u"Fila 3"_s}));
+
+    const TfrxPreparedText& first = std::get<TfrxPreparedText>(page.Objects[0]);
+    const TfrxPreparedText& last = std::get<TfrxPreparedText>(page.Objects[2]);
+    EXPECT_EQ(&*first.Style, &*last.Style);
+    TfrxPreparedText bold = first;
+    bold.Restyle([](TfrxTextStyle& S) { S.Font.Bold = true; });
+    EXPECT_TRUE(bold.Style->Font.Bold);
+    EXPECT_FALSE(first.Style->Font.Bold || last.Style->Font.Bold);
+    EXPECT_EQ(bold.Style->Font.Height, -11);
+}
+
 // Bad templates and failing handlers stop preparing with a message naming what is wrong.
 TEST(ReportEngine, ErrorsNameWhatIsMissing) {
     const struct {
@@ -432,7 +458,8 @@ TEST(ReportEngine, FramesHighlightFontsLinesAndPictures) {
         EXPECT_EQ(rule.Color, qRgb(0, 128, 0));
         EXPECT_EQ(rule.Width, 3.0f);
         const auto& picture = std::get<TfrxPreparedPicture>(page.Objects[row * 4 + 3]);
-        EXPECT_EQ(picture.Rect, QRectF(Margin + 300, top + 20, 40, 30));
+        EXPECT_LT((picture.Rect.topLeft() - QPointF(Margin + 300, top + 20)).manhattanLength(), 1e-3) << row;
+        EXPECT_EQ(picture.Rect.size(), QSizeF(40, 30));
         EXPECT_EQ(picture.Picture.convertToFormat(QImage::Format_RGB32), logo.Image().convertToFormat(QImage::Format_RGB32));
     }
     // The frame and the line reach the page as drawn.
