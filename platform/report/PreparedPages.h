@@ -40,7 +40,7 @@ struct TfrxPreparedFrame {
 };
 
 // A rectangle in single precision, as texts and pictures keep theirs: positions on a page stay
-// within a ten-thousandth of a unit, and the object is half as big.
+// within a ten-thousandth of a unit in half the room.
 class TfrxObjectRect {
 public:
     TfrxObjectRect() = default;

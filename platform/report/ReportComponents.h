@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/PreparedPages.h"
-#include "platform/report/ReportExpression.h"
 #include "platform/report/ReportDataset.h"
+#include "platform/report/ReportExpression.h"
 #include "platform/vcl/Graphics.h"
 
 #include <QByteArray>
