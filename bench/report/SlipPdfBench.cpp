@@ -60,7 +60,7 @@ void WriteHtml(const TfrxPreparedPages& Pages, const QString& FileName) {
                 continue;
             out << u"<div class=\"t\" style=\"left:%1px;top:%2px;width:%3px;height:%4px;text-align:%5\">"_s
                        .arg(t->Rect.left(), 0, 'f', 2).arg(t->Rect.top(), 0, 'f', 2)
-                       .arg(t->Rect.width(), 0, 'f', 2).arg(t->Rect.height(), 0, 'f', 2).arg(Css(t->HAlign))
+                       .arg(t->Rect.width(), 0, 'f', 2).arg(t->Rect.height(), 0, 'f', 2).arg(Css(t->Style->HAlign))
                 << t->Text.toHtmlEscaped() << "</div>";
         }
         out << "</div>\n";
@@ -75,10 +75,10 @@ double PeakMegabytes() {
 }
 
 int Flags(const TfrxPreparedText& T) {
-    const int h = T.HAlign == TfrxHAlign::haRight    ? Qt::AlignRight
-                  : T.HAlign == TfrxHAlign::haCenter ? Qt::AlignHCenter
+    const int h = T.Style->HAlign == TfrxHAlign::haRight    ? Qt::AlignRight
+                  : T.Style->HAlign == TfrxHAlign::haCenter ? Qt::AlignHCenter
                                                      : Qt::AlignLeft;
-    return h | Qt::AlignTop | (T.WordWrap ? Qt::TextWordWrap : 0);
+    return h | Qt::AlignTop | (T.Style->WordWrap ? Qt::TextWordWrap : 0);
 }
 
 // The limit: every text of the pages drawn where the engine placed it, and nothing else.
@@ -98,11 +98,11 @@ void BareLoop(const TfrxPreparedPages& Pages, const QString& FileName) {
             const auto* t = std::get_if<TfrxPreparedText>(&object);
             if (!t || t->Text.isEmpty())
                 continue;
-            auto font = fonts.constFind(t->Font);
+            auto font = fonts.constFind(t->Style->Font);
             if (font == fonts.cend())
-                font = fonts.insert(t->Font, ReportQFont(t->Font));
+                font = fonts.insert(t->Style->Font, ReportQFont(t->Style->Font));
             painter.setFont(*font);
-            painter.drawText(t->Rect.adjusted(t->GapX, t->GapY, -t->GapX, -t->GapY), Flags(*t), t->Text);
+            painter.drawText(t->Rect.adjusted(t->Style->GapX, t->Style->GapY, -t->Style->GapX, -t->Style->GapY), Flags(*t), t->Text);
         }
     }
 }

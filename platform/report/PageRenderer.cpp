@@ -37,10 +37,10 @@ struct TObjectPainter {
     bool HTMLTags;
 
     void operator()(const TfrxPreparedText& T) const {
-        if (Visible(T.FillColor))
-            Painter.fillRect(T.Rect, QColor::fromRgba(T.FillColor));
+        if (Visible(T.Style->FillColor))
+            Painter.fillRect(T.Rect, QColor::fromRgba(T.Style->FillColor));
         TfrxTextLayout(T, HTMLTags).Draw(Painter);
-        PaintFrame(Painter, T.Rect, T.Frame);
+        PaintFrame(Painter, T.Rect, T.Style->Frame);
     }
     void operator()(const TfrxPreparedLine& L) const {
         Painter.setPen(Pen(L.Color, L.Width));

@@ -3,9 +3,41 @@
 #include "platform/report/TextLayout.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QHashFunctions>
+
+#include <mutex>
+#include <unordered_set>
+
 using namespace Qt::StringLiterals;
 
 namespace vcl {
+
+namespace {
+
+struct TStyleHash {
+    size_t operator()(const TfrxTextStyle& S) const {
+        const TfrxPreparedFrame& f = S.Frame;
+        return qHashMulti(0, S.Font, S.Color, S.FillColor, f.Left, f.Top, f.Right, f.Bottom, f.Color, f.Width,
+                          quint8(S.HAlign), quint8(S.VAlign), S.WordWrap, S.AllowHTML, S.GapX, S.GapY, S.LineSpacing);
+    }
+};
+
+// Entries of an unordered_set stay where they are when it grows.
+const TfrxTextStyle* Intern(const TfrxTextStyle& Style) {
+    static std::mutex lock;
+    static std::unordered_set<TfrxTextStyle, TStyleHash> styles;
+    const std::lock_guard guard(lock);
+    return &*styles.insert(Style).first;
+}
+
+}  // namespace
+
+TfrxSharedStyle::TfrxSharedStyle() {
+    static const TfrxTextStyle* const standard = Intern({});
+    FStyle = standard;
+}
+
+TfrxSharedStyle::TfrxSharedStyle(const TfrxTextStyle& Style) : FStyle(Intern(Style)) {}
 
 TfrxPreparedPage& TfrxPreparedPages::AddPage(QSizeF Size) {
     if (!(Size.width() > 0 && Size.height() > 0))

@@ -36,11 +36,44 @@ struct TfrxPreparedFrame {
 
     bool Any() const { return Left || Top || Right || Bottom; }
     static TfrxPreparedFrame All() { return {true, true, true, true}; }
+    friend bool operator==(const TfrxPreparedFrame&, const TfrxPreparedFrame&) = default;
 };
 
-struct TfrxPreparedText {
-    QRectF Rect;
-    QString Text;  // lines end at CR, LF or CR LF
+// A rectangle in single precision, as texts and pictures keep theirs: positions on a page stay
+// within a ten-thousandth of a unit in half the room.
+class TfrxObjectRect {
+public:
+    TfrxObjectRect() = default;
+    TfrxObjectRect(const QRectF& R)
+        : FLeft(float(R.left())), FTop(float(R.top())), FWidth(float(R.width())), FHeight(float(R.height())) {}
+    operator QRectF() const { return QRectF(left(), top(), width(), height()); }
+
+    double left() const { return FLeft; }
+    double top() const { return FTop; }
+    double width() const { return FWidth; }
+    double height() const { return FHeight; }
+    double right() const { return left() + width(); }
+    double bottom() const { return top() + height(); }
+    QPointF topLeft() const { return {left(), top()}; }
+    QSizeF size() const { return {width(), height()}; }
+    QRectF adjusted(double Left, double Top, double Right, double Bottom) const {
+        return QRectF(*this).adjusted(Left, Top, Right, Bottom);
+    }
+
+    void translate(double Dx, double Dy) { *this = QRectF(*this).translated(Dx, Dy); }
+    void moveTop(double Top) { FTop = float(Top); }
+    void setWidth(double Width) { FWidth = float(Width); }
+    void setHeight(double Height) { FHeight = float(Height); }
+    void setBottom(double Bottom) { setHeight(Bottom - top()); }
+
+    friend bool operator==(const TfrxObjectRect&, const TfrxObjectRect&) = default;
+
+private:
+    float FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+};
+
+// How a text object looks: everything but its place and its text.
+struct TfrxTextStyle {
     TfrxFont Font;
     TfrxColor Color = frxColorBlack;
     TfrxColor FillColor = frxColorNone;
@@ -52,6 +85,37 @@ struct TfrxPreparedText {
     float GapX = 1.0f;       // inner padding, left and right
     float GapY = 1.0f;       // inner padding, top and bottom
     float LineSpacing = 2.0f;
+
+    friend bool operator==(const TfrxTextStyle&, const TfrxTextStyle&) = default;
+};
+
+// A style kept once for every text that shows it: the distinct styles live in one table for the
+// life of the process (reports have few), and a text holds a pointer to its entry.
+class TfrxSharedStyle {
+public:
+    TfrxSharedStyle();  // the default style
+    TfrxSharedStyle(const TfrxTextStyle& Style);
+
+    const TfrxTextStyle& operator*() const { return *FStyle; }
+    const TfrxTextStyle* operator->() const { return FStyle; }
+
+private:
+    const TfrxTextStyle* FStyle;
+};
+
+struct TfrxPreparedText {
+    TfrxObjectRect Rect;
+    QString Text;  // lines end at CR, LF or CR LF
+    TfrxSharedStyle Style;
+
+    // Changes the style of this text alone.
+    template <class F>
+    TfrxPreparedText& Restyle(F Change) {
+        TfrxTextStyle style = *Style;
+        Change(style);
+        Style = style;
+        return *this;
+    }
 };
 
 struct TfrxPreparedLine {
@@ -69,7 +133,7 @@ struct TfrxPreparedRect {
 };
 
 struct TfrxPreparedPicture {
-    QRectF Rect;
+    TfrxObjectRect Rect;
     QImage Picture;
     bool Stretched = true;  // scale to the rectangle, else natural size at 96 dpi
     bool KeepAspectRatio = true;

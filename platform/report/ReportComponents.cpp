@@ -138,9 +138,9 @@ TfrxHAlign PreparedAlign(TfrxMemoView::THAlign Align) {
     return TfrxHAlign::haLeft;
 }
 
-void SetPreparedFont(TfrxPreparedText& Text, const TFont& Font) {
-    Text.Font = TfrxFont{Font.Name(), Font.Height(), Font.Style().testFlag(fsBold), Font.Style().testFlag(fsItalic)};
-    Text.Color = ReportColor(Font.Color());
+void SetPreparedFont(TfrxTextStyle& Style, const TFont& Font) {
+    Style.Font = TfrxFont{Font.Name(), Font.Height(), Font.Style().testFlag(fsBold), Font.Style().testFlag(fsItalic)};
+    Style.Color = ReportColor(Font.Color());
 }
 
 TfrxVAlign PreparedAlign(TfrxMemoView::TVAlign Align) {
@@ -154,30 +154,40 @@ TfrxVAlign PreparedAlign(TfrxMemoView::TVAlign Align) {
 
 }  // namespace
 
+const QList<TfrxTextPart>& TfrxMemoView::TextParts(const QString& Text) const {
+    if (Text != FSplitText) {
+        FTextParts = SplitTextExpressions(Text);
+        FSplitText = Text;
+    }
+    return FTextParts;
+}
+
 TfrxPreparedObject TfrxMemoView::Prepare(TfrxEngine& Engine) const {
     TfrxPreparedText t;
     t.Rect = QRectF(Left(), Top(), Width(), Height());
     if (!DataField().isEmpty()) {
         t.Text = Engine.ExpressionText(u"\"%1\".\"%2\""_s.arg(DataSetName(), DataField()), *FDisplayFormat);
     } else if (FAllowExpressions) {
-        for (const TfrxTextPart& part : SplitTextExpressions(Text()))
+        for (const TfrxTextPart& part : TextParts(Text()))
             t.Text += part.Expression ? Engine.ExpressionText(part.Text, *FDisplayFormat) : part.Text;
     } else {
         t.Text = Text();
     }
-    SetPreparedFont(t, FFont);
-    t.FillColor = ReportColor(FColor);
-    t.Frame = FFrame->Prepared();
+    TfrxTextStyle style;
+    SetPreparedFont(style, FFont);
+    style.FillColor = ReportColor(FColor);
+    style.Frame = FFrame->Prepared();
     if (!FHighlight->Condition().isEmpty() && Engine.Calc(FHighlight->Condition()).AsBoolean()) {
         if (FHighlight->ApplyFill())
-            t.FillColor = ReportColor(FHighlight->Color());
+            style.FillColor = ReportColor(FHighlight->Color());
         if (FHighlight->ApplyFont())
-            SetPreparedFont(t, *FHighlight->Font());
+            SetPreparedFont(style, *FHighlight->Font());
     }
-    t.HAlign = PreparedAlign(FHAlign);
-    t.VAlign = PreparedAlign(FVAlign);
-    t.WordWrap = FWordWrap;
-    t.AllowHTML = FAllowHTML;
+    style.HAlign = PreparedAlign(FHAlign);
+    style.VAlign = PreparedAlign(FVAlign);
+    style.WordWrap = FWordWrap;
+    style.AllowHTML = FAllowHTML;
+    t.Style = style;
     return t;
 }
 

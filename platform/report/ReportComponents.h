@@ -2,6 +2,7 @@
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/PreparedPages.h"
 #include "platform/report/ReportDataset.h"
+#include "platform/report/ReportExpression.h"
 #include "platform/vcl/Graphics.h"
 
 #include <QByteArray>
@@ -260,7 +261,13 @@ public:
     bool StretchesToBand() const override { return FStretchMode == smMaxHeight; }
 
 private:
+    const QList<TfrxTextPart>& TextParts(const QString& Text) const;
+
     TStringList* FMemo;
+    // The last text split into its literals and expressions: the literals then print as one shared
+    // copy on every page.
+    mutable QString FSplitText;
+    mutable QList<TfrxTextPart> FTextParts;
     TFont FFont;
     TColor FColor = Graphics::clNone;
     THAlign FHAlign = haLeft;

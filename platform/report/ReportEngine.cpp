@@ -43,7 +43,7 @@ void Translate(TfrxPreparedObject& Object, double Dx, double Dy) {
 // An empty text without fill or frame shows nothing: it is left out of the page.
 bool Invisible(const TfrxPreparedObject& Object) {
     const auto* text = std::get_if<TfrxPreparedText>(&Object);
-    return text && text->Text.isEmpty() && qAlpha(text->FillColor) == 0 && !text->Frame.Any();
+    return text && text->Text.isEmpty() && qAlpha(text->Style->FillColor) == 0 && !text->Style->Frame.Any();
 }
 
 // How much a text must grow to show all its lines; its first line always counts as shown.
@@ -51,9 +51,9 @@ double Growth(const TfrxPreparedText& Text) {
     if (FitsOnOneLine(Text))
         return 0;
     const TfrxTextLayout layout(Text);
-    if (layout.LineCount() <= qMax(1, layout.LinesFitting(Text.Rect.height() - 2 * Text.GapY)))
+    if (layout.LineCount() <= qMax(1, layout.LinesFitting(Text.Rect.height() - 2 * Text.Style->GapY)))
         return 0;
-    return qMax(0.0, layout.TextHeight() + 2 * Text.GapY - Text.Rect.height());
+    return qMax(0.0, layout.TextHeight() + 2 * Text.Style->GapY - Text.Rect.height());
 }
 
 bool Overlaps(double ALeft, double ARight, double BLeft, double BRight) {

@@ -69,27 +69,27 @@ TfrxRichText ParseRestrictedHtml(const QString& Html) {
 }
 
 QString VisibleText(const TfrxPreparedText& Text, bool HTMLTags) {
-    return Text.AllowHTML && HTMLTags ? ParseRestrictedHtml(Text.Text).Text : Text.Text;
+    return Text.Style->AllowHTML && HTMLTags ? ParseRestrictedHtml(Text.Text).Text : Text.Text;
 }
 
 TfrxTextLayout::TfrxTextLayout(const TfrxPreparedText& Text, bool HTMLTags) : FText(Text) {
     const QString text = NormalizeBreaks(Text.Text);
-    FRich = Text.AllowHTML && HTMLTags ? ParseRestrictedHtml(text) : TfrxRichText{text, {}};
+    FRich = Text.Style->AllowHTML && HTMLTags ? ParseRestrictedHtml(text) : TfrxRichText{text, {}};
     const TfrxRichText& rich = FRich;
-    FLayout = std::make_unique<QTextLayout>(rich.Text, ReportQFont(Text.Font));
-    QTextOption option(ToQt(Text.HAlign));
-    option.setWrapMode(Text.WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    FLayout = std::make_unique<QTextLayout>(rich.Text, ReportQFont(Text.Style->Font));
+    QTextOption option(ToQt(Text.Style->HAlign));
+    option.setWrapMode(Text.Style->WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     option.setUseDesignMetrics(true);
     FLayout->setTextOption(option);
     FLayout->setFormats(rich.Formats);
     FLayout->setCacheEnabled(true);
 
-    const double width = qMax(0.0, Text.Rect.width() - 2 * Text.GapX);
+    const double width = qMax(0.0, Text.Rect.width() - 2 * Text.Style->GapX);
     FLayout->beginLayout();
     for (QTextLine line = FLayout->createLine(); line.isValid(); line = FLayout->createLine()) {
         line.setLineWidth(width);
         if (FHeight > 0)
-            FHeight += Text.LineSpacing;
+            FHeight += Text.Style->LineSpacing;
         line.setPosition(QPointF(0, FHeight));
         FHeight += line.height();
     }
@@ -119,19 +119,19 @@ int TfrxTextLayout::LinesFitting(double Height) const {
 }
 
 void TfrxTextLayout::Draw(QPainter& Painter) const {
-    const QRectF& r = FText.Rect;
-    double top = r.top() + FText.GapY;
-    switch (FText.VAlign) {
+    const QRectF r = FText.Rect;
+    double top = r.top() + FText.Style->GapY;
+    switch (FText.Style->VAlign) {
     case TfrxVAlign::vaCenter: top = r.top() + (r.height() - FHeight) / 2; break;
-    case TfrxVAlign::vaBottom: top = r.bottom() - FText.GapY - FHeight; break;
+    case TfrxVAlign::vaBottom: top = r.bottom() - FText.Style->GapY - FHeight; break;
     case TfrxVAlign::vaTop: break;
     }
-    Painter.setPen(QColor::fromRgba(FText.Color));
-    const QPointF at(r.left() + FText.GapX, top);
+    Painter.setPen(QColor::fromRgba(FText.Style->Color));
+    const QPointF at(r.left() + FText.Style->GapX, top);
     // Clipping costs a state save per text: only a text that overflows its rectangle pays it.
     constexpr double slack = 0.01;
     const bool fits = top >= r.top() - slack && top + FHeight <= r.bottom() + slack
-                      && TextWidth() <= r.width() - 2 * FText.GapX + slack;
+                      && TextWidth() <= r.width() - 2 * FText.Style->GapX + slack;
     if (fits) {
         FLayout->draw(&Painter, at);
         return;
@@ -143,14 +143,14 @@ void TfrxTextLayout::Draw(QPainter& Painter) const {
 }
 
 bool FitsOnOneLine(const TfrxPreparedText& Text, bool HTMLTags) {
-    if ((Text.AllowHTML && HTMLTags && Text.Text.contains(u'<')) || Text.Text.contains(u'\r') || Text.Text.contains(u'\n'))
+    if ((Text.Style->AllowHTML && HTMLTags && Text.Text.contains(u'<')) || Text.Text.contains(u'\r') || Text.Text.contains(u'\n'))
         return false;
-    if (!Text.WordWrap)
+    if (!Text.Style->WordWrap)
         return true;
     thread_local QHash<TfrxFont, QRawFont> fonts;
-    auto font = fonts.constFind(Text.Font);
+    auto font = fonts.constFind(Text.Style->Font);
     if (font == fonts.cend())
-        font = fonts.insert(Text.Font, QRawFont::fromFont(ReportQFont(Text.Font)));
+        font = fonts.insert(Text.Style->Font, QRawFont::fromFont(ReportQFont(Text.Style->Font)));
     if (!font->isValid())
         return false;
     const QList<quint32> glyphs = font->glyphIndexesForString(Text.Text);
@@ -160,12 +160,12 @@ bool FitsOnOneLine(const TfrxPreparedText& Text, bool HTMLTags) {
     double width = 0;
     for (const QPointF& advance : font->advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics))
         width += advance.x();
-    return width <= Text.Rect.width() - 2 * Text.GapX;
+    return width <= Text.Rect.width() - 2 * Text.Style->GapX;
 }
 
 double CalcTextHeight(const TfrxPreparedText& Text, bool HTMLTags) {
     const TfrxTextLayout layout(Text, HTMLTags);
-    return layout.LineCount() == 0 || layout.TextHeight() == 0 ? 0.0 : layout.TextHeight() + 2 * Text.GapY;
+    return layout.LineCount() == 0 || layout.TextHeight() == 0 ? 0.0 : layout.TextHeight() + 2 * Text.Style->GapY;
 }
 
 namespace {
@@ -190,9 +190,9 @@ QString TextPiece(const TfrxRichText& Rich, qsizetype From, qsizetype To, bool H
 
 std::pair<TfrxPreparedText, TfrxPreparedText> SplitText(const TfrxPreparedText& Text, double Height, bool HTMLTags) {
     const TfrxTextLayout layout(Text, HTMLTags);
-    const int fit = layout.LinesFitting(Height - 2 * Text.GapY);
+    const int fit = layout.LinesFitting(Height - 2 * Text.Style->GapY);
     const qsizetype cut = fit < layout.LineCount() ? layout.FLayout->lineAt(fit).textStart() : layout.FRich.Text.size();
-    const bool html = Text.AllowHTML && HTMLTags;
+    const bool html = Text.Style->AllowHTML && HTMLTags;
     std::pair<TfrxPreparedText, TfrxPreparedText> parts{Text, Text};
     auto& [first, second] = parts;
     first.Text = fit == 0 ? QString() : TextPiece(layout.FRich, 0, cut, html);
@@ -206,9 +206,9 @@ std::pair<TfrxPreparedText, TfrxPreparedText> SplitText(const TfrxPreparedText& 
 
 double CalcTextWidth(const TfrxPreparedText& Text, bool HTMLTags) {
     TfrxPreparedText unwrapped = Text;
-    unwrapped.WordWrap = false;
+    unwrapped.Restyle([](TfrxTextStyle& S) { S.WordWrap = false; });
     const TfrxTextLayout layout(unwrapped, HTMLTags);
-    return layout.TextHeight() == 0 ? 0.0 : layout.TextWidth() + 2 * Text.GapX;
+    return layout.TextHeight() == 0 ? 0.0 : layout.TextWidth() + 2 * Text.Style->GapX;
 }
 
 }  // namespace vcl

@@ -44,7 +44,7 @@ TEST_F(PDFExportTest, TextReadsBackInReadingOrderWithAccents) {
 TEST_F(PDFExportTest, PageSizeMetadataAndBoldMarkup) {
     TfrxPreparedPages pages;
     TfrxPreparedText& t = pages.AddPage(LetterPage).Add(TextAt(40, 40, 500, 15, u"<b>101:</b>  <i>x</i>"_s));
-    t.AllowHTML = true;
+    t.Restyle([&](auto& S) { S.AllowHTML = true; });
     TfrxPDFSettings pdf;
     pdf.Author = u"Nómina"_s;
     pdf.Subject = u"Desprendibles de pago"_s;

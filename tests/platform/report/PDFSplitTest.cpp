@@ -21,7 +21,7 @@ protected:
         pages.AddPage(LetterPage).Add(TextAt(40, 40, 300, 15, u"Página de Núñez"_s));
         TfrxPreparedPage& second = pages.AddPage(LetterPage);
         TfrxPreparedText& bold = second.Add(TextAt(40, 40, 300, 15, u"<b>Página de Ávila</b>"_s));
-        bold.AllowHTML = true;
+        bold.Restyle([&](auto& S) { S.AllowHTML = true; });
         second.Add(TfrxPreparedRect{QRectF(40, 80, 100, 30), frxColorBlack, 0xffc0c0ff});
         pages.AddPage(LetterPage).Add(TextAt(40, 40, 300, 15, u"Página de Peña (fin)"_s));
         TfrxPDFSettings pdf;

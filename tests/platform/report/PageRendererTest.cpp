@@ -37,7 +37,7 @@ TEST(PageRenderer, HorizontalAlignment) {
     for (const auto& c : cases) {
         TfrxPreparedPage page{QSizeF(300, 40), {}};
         TfrxPreparedText& t = page.Add(TextAt(0, 0, 300, 20, u"1.234,50"_s));
-        t.HAlign = c.align;
+        t.Restyle([&](auto& S) { S.HAlign = c.align; });
         const QImage image = RenderPageImage(page, 2.0);
         const auto [first, last] = InkColumns(image, QRect(0, 0, 600, 40));
         ASSERT_GE(first, 0) << c.name;
@@ -52,7 +52,7 @@ TEST(PageRenderer, HorizontalAlignment) {
 TEST(PageRenderer, JustifiedLinesSpanTheWidthButTheLast) {
     TfrxPreparedPage page{QSizeF(200, 80), {}};
     TfrxPreparedText& t = page.Add(TextAt(0, 0, 200, 80, u"uno dos tres cuatro cinco seis siete ocho nueve diez"_s));
-    t.HAlign = TfrxHAlign::haBlock;
+    t.Restyle([&](auto& S) { S.HAlign = TfrxHAlign::haBlock; });
     const QImage image = RenderPageImage(page, 2.0);
     const auto firstLine = InkColumns(image, QRect(0, 2, 400, 24));
     EXPECT_GT(firstLine.second, 390);
@@ -66,10 +66,12 @@ TEST(PageRenderer, ShapesFillsAndClipping) {
     page.Add(TfrxPreparedRect{QRectF(10, 10, 30, 30), frxColorNone, qRgb(0, 0, 255)});
     page.Add(TfrxPreparedLine{QPointF(0, 60), QPointF(100, 60), qRgb(255, 0, 0), 2.0f});
     TfrxPreparedText& t = page.Add(TextAt(50, 10, 40, 30, u""_s));
-    t.FillColor = qRgb(233, 233, 233);
-    t.Frame = TfrxPreparedFrame::All();
+    t.Restyle([](auto& S) {
+        S.FillColor = qRgb(233, 233, 233);
+        S.Frame = TfrxPreparedFrame::All();
+    });
     // Text that does not fit is clipped to its object.
-    page.Add(TextAt(0, 80, 20, 15, u"WWWWWWWWWWWWWWWWWWWW"_s)).WordWrap = false;
+    page.Add(TextAt(0, 80, 20, 15, u"WWWWWWWWWWWWWWWWWWWW"_s)).Restyle([&](auto& S) { S.WordWrap = false; });
     QImage logo(20, 10, QImage::Format_RGB32);
     logo.fill(Qt::green);
     page.Add(TfrxPreparedPicture{QRectF(50, 60, 40, 40), logo, true, true, true});

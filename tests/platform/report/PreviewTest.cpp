@@ -24,7 +24,7 @@ TfrxPreparedPages ThreePages() {
         TfrxPreparedPage& p = pages.AddPage(LetterPage);
         p.Add(TextAt(40, 40, 300, 15, u"Página %1"_s.arg(i)));
         if (i != 2)
-            p.Add(TextAt(400, 900, 100, 15, u"<b>Neto</b>"_s)).AllowHTML = true;
+            p.Add(TextAt(400, 900, 100, 15, u"<b>Neto</b>"_s)).Restyle([&](auto& S) { S.AllowHTML = true; });
     }
     return pages;
 }

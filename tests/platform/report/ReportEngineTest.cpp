@@ -268,16 +268,42 @@ TEST(ReportEngine, MemoFormatsVariablesHighlightAndColours) {
     EXPECT_EQ(PageTexts(page), (QStringList{u"$ 1.234,50"_s, u"Cant. 1234,50"_s, u"01/mar/2026"_s, u"<b>De 01/mar/2026</b> 3"_s, u"1"_s,
                                         u"$ 2.469,00"_s, u"Cant. 2469,00"_s, u"02/mar/2026"_s, u"<b>De 01/mar/2026</b> 3"_s, u"2"_s}));
     const TfrxPreparedText* money = FindText(page, u"$ 1.234,50"_s);
-    EXPECT_EQ(money->HAlign, TfrxHAlign::haRight);
-    EXPECT_EQ(money->Font.Name, u"Arial"_s);
-    EXPECT_EQ(money->Font.Height, -11);
-    EXPECT_EQ(money->Color, vcl::frxColorBlack);
-    EXPECT_EQ(money->FillColor, vcl::frxColorNone);
+    EXPECT_EQ(money->Style->HAlign, TfrxHAlign::haRight);
+    EXPECT_EQ(money->Style->Font.Name, u"Arial"_s);
+    EXPECT_EQ(money->Style->Font.Height, -11);
+    EXPECT_EQ(money->Style->Color, vcl::frxColorBlack);
+    EXPECT_EQ(money->Style->FillColor, vcl::frxColorNone);
     const TfrxPreparedText* html = FindText(page, u"<b>De 01/mar/2026</b> 3"_s);
-    EXPECT_TRUE(html->AllowHTML && html->Font.Bold);
-    EXPECT_EQ(html->Color, qRgb(255, 0, 0));
-    EXPECT_EQ(FindText(page, u"1"_s)->FillColor, qRgb(0xE9, 0xE9, 0xE9));  // 15329769 is BGR E9E9E9
-    EXPECT_EQ(FindText(page, u"2"_s)->FillColor, vcl::frxColorNone);
+    EXPECT_TRUE(html->Style->AllowHTML && html->Style->Font.Bold);
+    EXPECT_EQ(html->Style->Color, qRgb(255, 0, 0));
+    EXPECT_EQ(FindText(page, u"1"_s)->Style->FillColor, qRgb(0xE9, 0xE9, 0xE9));  // 15329769 is BGR E9E9E9
+    EXPECT_EQ(FindText(page, u"2"_s)->Style->FillColor, vcl::frxColorNone);
+}
+
+// A handler may change a memo's text between rows; texts of one look share one style, and a
+// text restyled alone leaves the others as they were.
+TEST(ReportEngine, TextsFollowTheirMemoAndShareTheirStyle) {
+    auto host = ReadHost(Template(Band(u"TfrxMasterData"_s, u"Master"_s, 80, 15, u"        DataSet = Datos\n        OnBeforePrint = MasterBeforePrint\n"_s
+        + Memo(u"Name"_s, u"Fila [TblDatos.\"N\"]"_s))));
+    host->Data(u"Datos"_s)->SetData({u"N"_s}, Rows(3, [](int i) { return TMemDataset::TRow{i + 1}; }));
+    int calls = 0;
+    host->OnMaster = [&](QObject*) {
+        ++calls;
+        host->Report()->Find<TfrxMemoView>(u"Name"_s)->SetText(calls == 2 ? u"Segunda"_s : u"Fila [TblDatos.\"N\"]"_s);
+    };
+    ASSERT_TRUE(host->Report()->PrepareReport());
+    EXPECT_EQ(calls, 3);
+    const TfrxPreparedPage& page = host->Report()->PreparedPages().Page(0);
+    EXPECT_EQ(PageTexts(page), (QStringList{u"Fila 1"_s, u"Segunda"_s, u"Fila 3"_s}));
+
+    const TfrxPreparedText& first = std::get<TfrxPreparedText>(page.Objects[0]);
+    const TfrxPreparedText& last = std::get<TfrxPreparedText>(page.Objects[2]);
+    EXPECT_EQ(&*first.Style, &*last.Style);
+    TfrxPreparedText bold = first;
+    bold.Restyle([](TfrxTextStyle& S) { S.Font.Bold = true; });
+    EXPECT_TRUE(bold.Style->Font.Bold);
+    EXPECT_FALSE(first.Style->Font.Bold || last.Style->Font.Bold);
+    EXPECT_EQ(bold.Style->Font.Height, -11);
 }
 
 // Bad templates and failing handlers stop preparing with a message naming what is wrong.
@@ -415,24 +441,25 @@ TEST(ReportEngine, FramesHighlightFontsLinesAndPictures) {
         const double top = Margin + row * 60;
         const auto& boxed = std::get<TfrxPreparedText>(page.Objects[row * 4]);
         EXPECT_EQ(boxed.Text, u"fila %1"_s.arg(row + 1));
-        EXPECT_TRUE(boxed.Frame.Left && boxed.Frame.Bottom && !boxed.Frame.Top && !boxed.Frame.Right) << row;
-        EXPECT_EQ(boxed.Frame.Width, 2.0f);
-        EXPECT_EQ(boxed.Frame.Color, qRgb(255, 0, 0));
-        EXPECT_EQ(boxed.FillColor, vcl::frxColorNone) << row;  // the highlight does not fill
+        EXPECT_TRUE(boxed.Style->Frame.Left && boxed.Style->Frame.Bottom && !boxed.Style->Frame.Top && !boxed.Style->Frame.Right) << row;
+        EXPECT_EQ(boxed.Style->Frame.Width, 2.0f);
+        EXPECT_EQ(boxed.Style->Frame.Color, qRgb(255, 0, 0));
+        EXPECT_EQ(boxed.Style->FillColor, vcl::frxColorNone) << row;  // the highlight does not fill
         const bool odd = row == 0;
-        EXPECT_EQ(boxed.Font.Bold, odd) << row;
-        EXPECT_EQ(boxed.Font.Height, odd ? -13 : -11) << row;
-        EXPECT_EQ(boxed.Color, odd ? qRgb(0, 0, 255) : vcl::frxColorBlack) << row;
+        EXPECT_EQ(boxed.Style->Font.Bold, odd) << row;
+        EXPECT_EQ(boxed.Style->Font.Height, odd ? -13 : -11) << row;
+        EXPECT_EQ(boxed.Style->Color, odd ? qRgb(0, 0, 255) : vcl::frxColorBlack) << row;
 
         const auto& empty = std::get<TfrxPreparedText>(page.Objects[row * 4 + 1]);
-        EXPECT_TRUE(empty.Text.isEmpty() && empty.Frame.Top);
+        EXPECT_TRUE(empty.Text.isEmpty() && empty.Style->Frame.Top);
         const auto& rule = std::get<TfrxPreparedLine>(page.Objects[row * 4 + 2]);
         EXPECT_EQ(rule.From, QPointF(Margin + 10, top + 40));
         EXPECT_EQ(rule.To, QPointF(Margin + 210, top + 40));
         EXPECT_EQ(rule.Color, qRgb(0, 128, 0));
         EXPECT_EQ(rule.Width, 3.0f);
         const auto& picture = std::get<TfrxPreparedPicture>(page.Objects[row * 4 + 3]);
-        EXPECT_EQ(picture.Rect, QRectF(Margin + 300, top + 20, 40, 30));
+        EXPECT_LT((picture.Rect.topLeft() - QPointF(Margin + 300, top + 20)).manhattanLength(), 1e-3) << row;
+        EXPECT_EQ(picture.Rect.size(), QSizeF(40, 30));
         EXPECT_EQ(picture.Picture.convertToFormat(QImage::Format_RGB32), logo.Image().convertToFormat(QImage::Format_RGB32));
     }
     // The frame and the line reach the page as drawn.

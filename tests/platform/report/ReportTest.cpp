@@ -73,9 +73,9 @@ void ExpectSamePages(const TfrxPreparedPages& A, const TfrxPreparedPages& B) {
                 const auto& u = std::get<TfrxPreparedText>(b);
                 EXPECT_EQ(t->Text, u.Text);
                 EXPECT_EQ(t->Rect, u.Rect) << t->Text.toStdString();
-                EXPECT_EQ(t->Font.Bold, u.Font.Bold) << t->Text.toStdString();
-                EXPECT_EQ(t->HAlign, u.HAlign) << t->Text.toStdString();
-                EXPECT_EQ(t->Frame.Any(), u.Frame.Any()) << t->Text.toStdString();
+                EXPECT_EQ(t->Style->Font.Bold, u.Style->Font.Bold) << t->Text.toStdString();
+                EXPECT_EQ(t->Style->HAlign, u.Style->HAlign) << t->Text.toStdString();
+                EXPECT_EQ(t->Style->Frame.Any(), u.Style->Frame.Any()) << t->Text.toStdString();
             }
         }
     }

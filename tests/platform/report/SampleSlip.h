@@ -32,7 +32,7 @@ inline vcl::TfrxPreparedText& Memo(vcl::TfrxPreparedPage& Page, double Left, dou
     vcl::TfrxPreparedText t;
     t.Rect = QRectF(Margin + Left, Top, Width, Height);
     t.Text = Text;
-    t.HAlign = Align;
+    t.Restyle([&](auto& S) { S.HAlign = Align; });
     return Page.Add(std::move(t));
 }
 

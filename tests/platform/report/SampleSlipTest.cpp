@@ -46,7 +46,7 @@ TEST(SampleSlip, TemplateMatchesTheHandLayout) {
             EXPECT_NEAR(t.Rect.left(), want[i]->Rect.left(), 0.01) << t.Text.toStdString();
             EXPECT_NEAR(t.Rect.top(), want[i]->Rect.top(), 0.01) << t.Text.toStdString();
             EXPECT_NEAR(t.Rect.width(), want[i]->Rect.width(), 0.01) << t.Text.toStdString();
-            EXPECT_EQ(t.HAlign, want[i]->HAlign) << t.Text.toStdString();
+            EXPECT_EQ(t.Style->HAlign, want[i]->Style->HAlign) << t.Text.toStdString();
         }
     }
 }

@@ -54,10 +54,10 @@ TEST(TextMeasure, HeightGrowsByWholeLines) {
     const double one = CalcTextHeight(t);
     t.Text = u"uno\r\ndos\rtres\ncuatro"_s;
     const double four = CalcTextHeight(t);
-    const double line = one - 2 * t.GapY;
+    const double line = one - 2 * t.Style->GapY;
     EXPECT_GT(line, 11.0);  // ascent plus descent of an 11 pixel font
     EXPECT_LT(line, 14.0);
-    EXPECT_NEAR(four, 2 * t.GapY + 4 * line + 3 * t.LineSpacing, 1e-6);
+    EXPECT_NEAR(four, 2 * t.Style->GapY + 4 * line + 3 * t.Style->LineSpacing, 1e-6);
 
     t.Text = u"uno\r\n"_s;  // a trailing break adds no line
     EXPECT_DOUBLE_EQ(CalcTextHeight(t), one);
@@ -80,16 +80,16 @@ TEST(TextMeasure, WrapsToTheWidthAndStretches) {
     EXPECT_EQ(TfrxTextLayout(t).LineCount(), 1);
 
     t.Rect.setWidth(50);
-    t.WordWrap = false;
+    t.Restyle([&](auto& S) { S.WordWrap = false; });
     EXPECT_EQ(TfrxTextLayout(t).LineCount(), 1);
 }
 
 TEST(TextMeasure, BoldMarkupIsMeasuredBoldAndTagsAreNot) {
     TfrxPreparedText t = TextAt(0, 0, 1000, 15, u"<b>desprendible de pago</b>"_s);
-    t.AllowHTML = true;
+    t.Restyle([&](auto& S) { S.AllowHTML = true; });
     const double bold = CalcTextWidth(t);
     const double literal = CalcTextWidth(t, /*HTMLTags=*/false);
-    t.AllowHTML = false;
+    t.Restyle([&](auto& S) { S.AllowHTML = false; });
     t.Text = u"desprendible de pago"_s;
     const double plain = CalcTextWidth(t);
     EXPECT_GT(bold, plain);
@@ -124,8 +124,10 @@ TEST(TextMeasure, OneLineIsToldWithoutALayout) {
     };
     for (const auto& c : cases) {
         TfrxPreparedText t = TextAt(0, 0, 200, 15, QString::fromUtf8(c.text));
-        t.AllowHTML = c.html;
-        t.WordWrap = c.wrap;
+        t.Restyle([&](auto& S) {
+            S.AllowHTML = c.html;
+            S.WordWrap = c.wrap;
+        });
         if (!c.wrap)
             t.Rect.setWidth(20);
         EXPECT_EQ(FitsOnOneLine(t), c.fits) << c.text;
