@@ -64,7 +64,8 @@ private:
         while (Kind(*FAt) & Space) ++FAt;
     }
 
-    bool NextAttribute(std::string_view& Name, std::string_view& Value) {
+    // Inlined into the row loop, as it runs once per cell.
+    [[gnu::always_inline]] bool NextAttribute(std::string_view& Name, std::string_view& Value) {
         SkipSpace();
         if (!(Kind(*FAt) & NameStart)) {
             EndRow();
