@@ -521,20 +521,20 @@ TMonthCalendar::TMonthCalendar(TComponent* AOwner) : TWinControl(AOwner, new QCa
     QObject::connect(Calendar(), &QCalendarWidget::clicked, this, [this] { CallGuarded(this, [this] { Click(); }); });
     QObject::connect(Calendar(), &QCalendarWidget::activated, this, [this] { CallGuarded(this, [this] { OnDblClick(this); }); });
     ApplyColors();
-    FDaysViewport = Calendar()->findChild<QTableView*>()->viewport();
-    FDaysViewport->installEventFilter(this);
+    FDaysView = Calendar()->findChild<QTableView*>();
+    FDaysView->viewport()->installEventFilter(this);
 }
 
 QCalendarWidget* TMonthCalendar::Calendar() const { return WidgetAs<QCalendarWidget>(); }
 
 bool TMonthCalendar::WidgetEvent(QEvent* Event) {
-    if (Event->type() == QEvent::FontChange || Event->type() == QEvent::LocaleChange)
+    if (FDaysView && (Event->type() == QEvent::FontChange || Event->type() == QEvent::LocaleChange))
         FitDayNames();
     return TWinControl::WidgetEvent(Event);
 }
 
 bool TMonthCalendar::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == FDaysViewport && Event->type() == QEvent::Resize)
+    if (FDaysView && Watched == FDaysView->viewport() && Event->type() == QEvent::Resize)
         FitDayNames();
     return TWinControl::eventFilter(Watched, Event);
 }
@@ -542,11 +542,11 @@ bool TMonthCalendar::eventFilter(QObject* Watched, QEvent* Event) {
 // Qt elides day names wider than their column; those give way to the one-letter names.
 void TMonthCalendar::FitDayNames() {
     QCalendarWidget* calendar = Calendar();
-    const QAbstractItemModel* days = calendar->findChild<QTableView*>()->model();
+    const QAbstractItemModel* days = FDaysView->model();
     const QVariant headerFont = days->data(days->index(0, 0), Qt::FontRole);
     const QFontMetricsF metrics(headerFont.isValid() ? headerFont.value<QFont>() : calendar->font());
     const int margin = 2 * (calendar->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, calendar) + 1);
-    const int column = FDaysViewport->width() / std::max(1, days->columnCount());
+    const int column = FDaysView->viewport()->width() / std::max(1, days->columnCount());
     bool fit = true;
     for (int day = 1; day <= 7 && fit; ++day)
         fit = std::ceil(metrics.horizontalAdvance(calendar->locale().dayName(day, QLocale::ShortFormat))) + margin <= column;

@@ -10,6 +10,7 @@ class QCalendarWidget;
 class QLabel;
 class QProgressBar;
 class QTabBar;
+class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -400,7 +401,7 @@ private:
     void FitDayNames();
 
     TMonthCalColors FCalColors;
-    QWidget* FDaysViewport;  // where the days are drawn, inside the calendar
+    QTableView* FDaysView = nullptr;  // the calendar's own grid of days
 };
 
 }  // namespace vcl

@@ -6,11 +6,14 @@
 #include <QCloseEvent>
 #include <QMessageBox>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 
-THostWindow::THostWindow(const THostSettings& Settings) : FSettings(Settings), FArea(new QWidget(this)) {
+THostWindow::THostWindow(const THostSettings& Settings)
+    : FFontConfig(std::async(std::launch::async, [] { FcInit(); })), FSettings(Settings), FArea(new QWidget(this)) {
     setWindowTitle(u"VELKOR ZUZ"_s);
     setCentralWidget(FArea);
     FArea->installEventFilter(this);

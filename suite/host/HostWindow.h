@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <future>
 #include <memory>
 
 // The menu host's main window: it launches one module and embeds its main form in its area.
@@ -30,6 +31,9 @@ private:
     void ForwardSize();
     void Report(const QString& Message);
 
+    // The font configuration, read beside the module's start-up: the module's form needs it
+    // first when it lays out its texts.
+    std::future<void> FFontConfig;
     THostSettings FSettings;
     std::unique_ptr<TModuleLibrary> FModule;
     QWidget* FArea;

@@ -9,6 +9,7 @@
 #include "suite/host/ModuleLibrary.h"
 #include "suite/libs/VMaParams/VMaParams.h"
 #include "tests/support/AppServerFixture.h"
+#include "tests/support/DialogTexts.h"
 #include "tests/support/LaunchTexts.h"
 #include "tests/support/ModuleMainForm.h"
 
@@ -39,11 +40,7 @@ protected:
         Application->OnException.Clear();
     }
 
-    std::string Mensajes() const {
-        QStringList texts;
-        for (const TDialogCall& c : FDialogs->Calls()) texts << c.Text;
-        return texts.join(u" | "_s).toStdString();
-    }
+    std::string Mensajes() const { return DialogTexts(*FDialogs); }
 
     void SelectCompany(TFrmFormaProcesos* Form, int Index) {
         Form->cmbEmpresa->SetItemIndex(Index);

@@ -139,6 +139,7 @@ size_t qHash(const TContractKey& Key, size_t Seed = 0) { return qHashMulti(Seed,
 constexpr int BatchSize = 500;
 // The progress row and the pending log lines are written together at most this often.
 constexpr int ProgressIntervalMs = 250;
+const QString RunDescription = QStringLiteral("Generando desprendibles de nómina");
 
 struct TSelected {
     int Company;
@@ -171,8 +172,8 @@ public:
             FlushErrors();
             throw;
         }
-        if (P.ByMail) MailSlips(int(selection.size()));
-        FProgress = {int(selection.size()), 0, u"Proceso terminado"_s};
+        if (P.ByMail) MailSlips();
+        FProgress = {int(selection.size()), int(selection.size()), RunDescription, 0, u"Proceso terminado"_s};
         Flush();
         Out = VarArrayOf({PacketText(FDatos), PacketText(FConceptos)});
         if (FErrors == 0) return 0;
@@ -183,6 +184,8 @@ public:
 private:
     struct TProgress {
         int Done = 0;
+        int Total = 0;
+        QString Description;
         double Employee = 0;
         QString Name;
     };
@@ -239,17 +242,21 @@ private:
                  ProgressKeys());
         TSqlParams p = ProgressKeys();
         p.push_back({u"TOTAL"_s, Total});
+        p.push_back({u"DESC"_s, RunDescription});
         p.push_back({u"HORA"_s, NowStamp()});
         FDb.Exec(u"INSERT INTO GN_RGPRO (RMT_IPRO, COD_EMPR, COD_EMPL, NOM_EMPL, NRO_REGI, COD_USUA, COD_PROG, "
                  "RES_RGPR, DES_RGPR, FEC_RGPR, NUM_RGPR) VALUES (:SESI, :EMPR, 0, '', 0, :USUA, :PROG, :RESP, "
-                 "'Generando desprendibles de nómina', :HORA, :TOTAL)"_s,
+                 ":DESC, :HORA, :TOTAL)"_s,
                  p);
+        FProgress = {0, Total, RunDescription, 0, {}};
         FSinceWrite.start();
     }
 
     // Each write is a commit the disk must keep: the row moves at most every interval.
     void Progress(int Done, double Employee, const QString& Name) {
-        FProgress = {Done, Employee, Name};
+        FProgress.Done = Done;
+        FProgress.Employee = Employee;
+        FProgress.Name = Name;
         if (FSinceWrite.elapsed() >= ProgressIntervalMs) Flush();
     }
 
@@ -286,41 +293,26 @@ private:
     void WriteProgress() {
         TSqlParams p = ProgressKeys();
         p.push_back({u"DONE"_s, FProgress.Done});
+        p.push_back({u"TOTAL"_s, FProgress.Total});
+        p.push_back({u"DESC"_s, FProgress.Description});
         p.push_back({u"EMPL"_s, FProgress.Employee});
         p.push_back({u"NOMB"_s, FProgress.Name.left(128)});
-        p.push_back({u"HORA"_s, NowStamp()});
-        FDb.Exec(u"UPDATE GN_RGPRO SET NRO_REGI = :DONE, COD_EMPL = :EMPL, NOM_EMPL = :NOMB, FEC_RGPR = :HORA "
-                 "WHERE COD_EMPR = :EMPR AND RMT_IPRO = :SESI AND COD_USUA = :USUA AND COD_PROG = :PROG "
-                 "AND RES_RGPR = :RESP"_s,
-                 p);
-    }
-
-    // The mailing counts its slips on the run's progress row (at most every interval, and its
-    // first and last); the row then counts the employees again.
-    void MailSlips(int Total) {
-        Flush();
-        const TMailProgress progress = [&](int Mailed, int Slips, double Employee, const QString& Name) {
-            if (Mailed == 1 || Mailed == Slips || FSinceWrite.elapsed() >= ProgressIntervalMs) {
-                WriteRegistry(Mailed, Slips, u"Enviando desprendibles por correo electrónico"_s, Employee, Name);
-                FSinceWrite.restart();
-            }
-        };
-        FErrors += MailPayslips(FDb, FSession, P.Mail, FDatos, FConceptos, progress);
-        WriteRegistry(Total, Total, u"Generando desprendibles de nómina"_s, 0, {});
-    }
-
-    void WriteRegistry(int Done, int Total, const QString& Description, double Employee, const QString& Name) {
-        TSqlParams p = ProgressKeys();
-        p.push_back({u"DONE"_s, Done});
-        p.push_back({u"TOTAL"_s, Total});
-        p.push_back({u"DESC"_s, Description});
-        p.push_back({u"EMPL"_s, Employee});
-        p.push_back({u"NOMB"_s, Name.left(128)});
         p.push_back({u"HORA"_s, NowStamp()});
         FDb.Exec(u"UPDATE GN_RGPRO SET NRO_REGI = :DONE, NUM_RGPR = :TOTAL, DES_RGPR = :DESC, COD_EMPL = :EMPL, "
                  "NOM_EMPL = :NOMB, FEC_RGPR = :HORA WHERE COD_EMPR = :EMPR AND RMT_IPRO = :SESI AND COD_USUA = :USUA "
                  "AND COD_PROG = :PROG AND RES_RGPR = :RESP"_s,
                  p);
+    }
+
+    // The mailing counts its slips on the run's progress row (at most every interval, and its
+    // first and last); the row then counts the employees again.
+    void MailSlips() {
+        Flush();
+        const TMailProgress progress = [&](int Mailed, int Slips, double Employee, const QString& Name) {
+            FProgress = {Mailed, Slips, u"Enviando desprendibles por correo electrónico"_s, Employee, Name};
+            if (Mailed == 1 || Mailed == Slips || FSinceWrite.elapsed() >= ProgressIntervalMs) Flush();
+        };
+        FErrors += MailPayslips(FDb, FSession, P.Mail, FDatos, FConceptos, progress);
     }
 
     void Error(double Employee, const QString& Message) {

@@ -4,6 +4,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "suite/libs/VMaParams/VMaParams.h"
 #include "tests/support/AppServerFixture.h"
+#include "tests/support/DialogTexts.h"
 #include "tests/support/EngineTest.h"
 
 #include <QStringList>
@@ -66,11 +67,7 @@ protected:
         }
     }
 
-    std::string Mensajes() const {
-        QStringList texts;
-        for (const vcl::TDialogCall& c : FDialogs->Calls()) texts << c.Text;
-        return texts.join(QStringLiteral(" | ")).toStdString();
-    }
+    std::string Mensajes() const { return DialogTexts(*FDialogs); }
 
     vcl::TScriptedDialogsScope FDialogs;
     std::optional<ScopedEnv> FConfig;

@@ -5,11 +5,12 @@
 #include "platform/rtl/WideStrings.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
-#include "suite/host/HostSettings.h"
 #include "suite/host/ClerkDriver.h"
+#include "suite/host/HostSettings.h"
 #include "suite/host/HostWindow.h"
 #include "suite/libs/VMaParams/VMaParams.h"
 #include "tests/support/AppServerFixture.h"
+#include "tests/support/DialogTexts.h"
 #include "tests/support/ModuleMainForm.h"
 
 #include <QApplication>
@@ -103,12 +104,7 @@ protected:
                 u"2.3.1;15/03/2026"_s};
     }
 
-    std::string Mensajes() const {
-        QStringList texts;
-        for (const TDialogCall& c : Dialogs->Calls())
-            texts << c.Text;
-        return texts.join(u" | "_s).toStdString();
-    }
+    std::string Mensajes() const { return DialogTexts(*Dialogs); }
 
     TScriptedDialogsScope Dialogs;
 };
