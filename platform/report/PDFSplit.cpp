@@ -18,7 +18,35 @@ namespace {
 }
 
 bool IsSpace(char C) { return C == ' ' || C == '\n' || C == '\r' || C == '\t' || C == '\f' || C == '\0'; }
-bool IsDelimiter(char C) { return QByteArrayView("()<>[]{}/%").contains(C); }
+bool IsDelimiter(char C) {
+    switch (C) {
+    case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
+        return true;
+    default:
+        return false;
+    }
+}
+
+int Digits(qsizetype N) {
+    int digits = 1;
+    while (N >= 10) {
+        N /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+// Appends a non-negative number's decimal digits without a temporary.
+void AppendNumber(QByteArray& Out, qsizetype N) {
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* at = end;
+    do {
+        *--at = char('0' + N % 10);
+        N /= 10;
+    } while (N > 0);
+    Out.append(at, end - at);
+}
 
 enum class TTokenKind { Name, Word, String, Open, Close };
 
@@ -138,27 +166,33 @@ public:
         auto renumbered = [&](int Old) {
             if (std::find(FTreeNodes.begin(), FTreeNodes.end(), Old) != FTreeNodes.end())
                 return 2;
-            if (!number.contains(Old)) {
-                number.insert(Old, int(order.size()) + 2);
+            auto found = number.find(Old);
+            if (found == number.end()) {
+                found = number.insert(Old, int(order.size()) + 2);
                 order.push_back(Old);
             }
-            return number[Old];
+            return *found;
         };
         if (FInfo > 0)
             renumbered(FInfo);
         for (int p = Range.first; p <= Range.second; ++p) renumbered(FPages[size_t(p)]);
-        QByteArray out = P.left(FHeaderEnd);
+        QByteArray out;
+        out.reserve(FLastSize);
+        out += QByteArrayView(P).first(FHeaderEnd);
         std::vector<qsizetype> offsets(1, 0);
         for (size_t i = 0; i < order.size(); ++i) {
             const int old = order[i];
             const TObject& o = Object(old);
-            offsets.resize(qMax(offsets.size(), size_t(number[old]) + 1));
-            offsets[size_t(number[old])] = out.size();
-            out += QByteArray::number(number[old]) + " 0 obj\n";
+            const int renumber = number.value(old);
+            offsets.resize(qMax(offsets.size(), size_t(renumber) + 1));
+            offsets[size_t(renumber)] = out.size();
+            AppendNumber(out, renumber);
+            out += " 0 obj\n";
             qsizetype at = o.Body;
             for (const TReference& r : o.References) {
                 out += QByteArrayView(P).sliced(at, r.Start - at);
-                out += QByteArray::number(renumbered(r.Number)) + " 0 R";
+                AppendNumber(out, renumbered(r.Number));
+                out += " 0 R";
                 at = r.End;
             }
             out += QByteArrayView(P).sliced(at, o.End - at);
@@ -171,13 +205,18 @@ public:
         out += " ]\n/Count " + QByteArray::number(Range.second - Range.first + 1) + "\n>>\nendobj\n";
         const qsizetype xref = out.size();
         out += "xref\n0 " + QByteArray::number(qsizetype(offsets.size())) + "\n0000000000 65535 f \n";
-        for (size_t i = 1; i < offsets.size(); ++i) out += QByteArray::number(offsets[i]).rightJustified(10, '0') + " 00000 n \n";
+        for (size_t i = 1; i < offsets.size(); ++i) {
+            out += QByteArrayView("0000000000").first(qMax(0, 10 - Digits(offsets[i])));
+            AppendNumber(out, offsets[i]);
+            out += " 00000 n \n";
+        }
         out += "trailer\n<<\n/Size " + QByteArray::number(qsizetype(offsets.size())) + "\n/Root 1 0 R\n";
         if (FInfo > 0)
             out += "/Info " + QByteArray::number(number[FInfo]) + " 0 R\n";
         if (!FId.isEmpty())
             out += "/ID " + FId + "\n";
         out += ">>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+        FLastSize = out.size() + out.size() / 8;
         return out;
     }
 
@@ -270,16 +309,17 @@ private:
     TObject ReadDictionary(qsizetype At) const {
         TObject o{At, At, {}};
         TScanner s(P, At);
-        std::vector<TToken> last;
+        std::optional<TToken> before, last;  // the two tokens before this one
         int depth = 0;
         while (const auto t = s.Next()) {
             const QByteArrayView text = Text(*t);
             if (t->Kind == TTokenKind::Word && (text == "stream" || text == "endobj" || text == "trailer"))
                 break;
             o.End = t->End;
-            if (t->Kind == TTokenKind::Word && text == "R" && last.size() >= 2 && IsNumber(last[last.size() - 2]) && IsNumber(last.back()))
-                o.References.push_back({last[last.size() - 2].Start, t->End, Text(last[last.size() - 2]).toInt()});
-            last.push_back(*t);
+            if (t->Kind == TTokenKind::Word && text == "R" && before && IsNumber(*before) && IsNumber(*last))
+                o.References.push_back({before->Start, t->End, Text(*before).toInt()});
+            before = last;
+            last = t;
             depth += t->Kind == TTokenKind::Open ? 1 : t->Kind == TTokenKind::Close ? -1 : 0;
             if (t->Kind == TTokenKind::Close && depth == 0)
                 break;
@@ -370,6 +410,7 @@ private:
     int FRoot = 0;
     int FInfo = 0;
     QByteArray FId;
+    qsizetype FLastSize = 0;  // the last document's size, with room: the next one's reservation
     std::vector<int> FPages;
     std::vector<int> FTreeNodes;
 };

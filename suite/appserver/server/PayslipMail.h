@@ -17,7 +17,9 @@ struct TPayslipMailParams {
 };
 
 // Slips drawn to PDF in one pass and cut into one document each: the font work is shared.
-inline constexpr size_t PayslipPdfBatch = 100;
+// Each pass embeds the fonts once; 500 slips a pass keep that near a printed run's cost while
+// holding only that pass's documents (about 11 KB each).
+inline constexpr size_t PayslipPdfBatch = 500;
 
 // Mailing progress: Done of Total slips, the employee just mailed (or tried).
 using TMailProgress = std::function<void(int Done, int Total, double Employee, const QString& Name)>;

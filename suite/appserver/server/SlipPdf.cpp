@@ -63,10 +63,12 @@ std::vector<QByteArray> TSlipPdf::WriteEach(const TDataPacket& Datos, const TDat
     std::vector<TfrxPageRange> ranges;
     for (size_t i = 0; i < FFirstPages.size(); ++i)
         ranges.emplace_back(FFirstPages[i], i + 1 < FFirstPages.size() ? FFirstPages[i + 1] - 1 : pages.Count() - 1);
-    QBuffer all;
+    // The pass's document is cut and dropped; its room is kept for the next pass.
+    FPassPdf.resize(0);
+    QBuffer all(&FPassPdf);
     all.open(QIODevice::WriteOnly);
     PdfSettings().Export(pages, all);
-    return SplitPdf(all.data(), ranges);
+    return SplitPdf(FPassPdf, ranges);
 }
 
 void TSlipPdf::Prepare(const TDataPacket& Datos, const TDataPacket& Conceptos) {

@@ -50,6 +50,7 @@ private:
     bool FNoSalary;
     bool FOnePerPage = false;
     std::vector<int> FFirstPages;  // while WriteEach prepares: each slip's first page
+    QByteArray FPassPdf;           // WriteEach's document of the whole pass, before the cut
     QString FPeriod;
     TSlipScript FScript;
 };

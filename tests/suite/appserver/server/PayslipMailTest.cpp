@@ -259,6 +259,18 @@ TEST_P(AppServerMail, APdfSlipLooksAsTheSlipDrawnAlone) {
         ASSERT_FALSE(mailed.isEmpty());
         EXPECT_TRUE(mailed == PdfPages(drawn.data(), folder, u"alone%1"_s.arg(i))) << "the pages differ";
     }
+
+    // A shorter pass after a longer one, with the same drawer, answers its own slip alone.
+    ASSERT_EQ(alone.WriteEach(datos, conceptos).size(), datos.RowCount());
+    const auto [one, lines] = OneSlip(datos, conceptos, expected.back().Employee, expected.back().Contract);
+    const std::vector<QByteArray> again = alone.WriteEach(one, lines);
+    ASSERT_EQ(again.size(), 1u);
+    QBuffer drawn;
+    drawn.open(QIODevice::WriteOnly);
+    alone.Write(one, lines, drawn);
+    const QList<QByteArray> pages = PdfPages(again[0], folder, u"again"_s);
+    EXPECT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages == PdfPages(drawn.data(), folder, u"again-alone"_s)) << "the pages differ";
 }
 
 TEST_P(AppServerMail, RefusedAndBadAddressesAreLoggedAndTheOthersStillArrive) {
