@@ -104,8 +104,9 @@ TEST(TextMeasure, OneLineIsToldWithoutALayout) {
         const double natural = CalcTextWidth(t);
         for (double w = natural - 12; w <= natural + 12; w += 0.25) {
             t.Rect.setWidth(w);
-            if (FitsOnOneLine(t))
+            if (FitsOnOneLine(t)) {
                 EXPECT_EQ(TfrxTextLayout(t).LineCount(), 1) << text.toStdString() << " in " << w;
+            }
         }
         t.Rect.setWidth(natural + 2);
         EXPECT_TRUE(FitsOnOneLine(t)) << text.toStdString();
