@@ -27,17 +27,8 @@ bool IsDelimiter(char C) {
     }
 }
 
-int Digits(qsizetype N) {
-    int digits = 1;
-    while (N >= 10) {
-        N /= 10;
-        ++digits;
-    }
-    return digits;
-}
-
-// Appends a non-negative number's decimal digits without a temporary.
-void AppendNumber(QByteArray& Out, qsizetype N) {
+// Appends a non-negative number's decimal digits, zero-padded to Width, without a temporary.
+void AppendNumber(QByteArray& Out, qsizetype N, int Width = 0) {
     char digits[24];
     char* end = digits + sizeof digits;
     char* at = end;
@@ -45,6 +36,7 @@ void AppendNumber(QByteArray& Out, qsizetype N) {
         *--at = char('0' + N % 10);
         N /= 10;
     } while (N > 0);
+    while (end - at < Width) *--at = '0';
     Out.append(at, end - at);
 }
 
@@ -206,8 +198,7 @@ public:
         const qsizetype xref = out.size();
         out += "xref\n0 " + QByteArray::number(qsizetype(offsets.size())) + "\n0000000000 65535 f \n";
         for (size_t i = 1; i < offsets.size(); ++i) {
-            out += QByteArrayView("0000000000").first(qMax(0, 10 - Digits(offsets[i])));
-            AppendNumber(out, offsets[i]);
+            AppendNumber(out, offsets[i], 10);
             out += " 00000 n \n";
         }
         out += "trailer\n<<\n/Size " + QByteArray::number(qsizetype(offsets.size())) + "\n/Root 1 0 R\n";
